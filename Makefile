@@ -1,0 +1,36 @@
+# Thin wrapper over CMake. `make play` builds and starts the game, `make test` runs every test
+# in a normal and in an ASan+UBSan build.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build build-asan play test test-normal test-asan bench clean format
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j$(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLAN_SANITIZE=ON
+	cmake --build build-asan -j$(JOBS)
+
+play: build
+	cd build && ./Vorlan
+
+test-normal: build
+	cd build && ctest --output-on-failure -j$(JOBS)
+
+test-asan: build-asan
+	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE play
+
+test: test-normal test-asan
+
+bench: build
+	cd build && for b in bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-asan

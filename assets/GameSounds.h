@@ -1,0 +1,90 @@
+#pragma once
+// The sound list: numbered PCM sounds with their wave format, name, pan and volume, read from
+// and written to the sound library stream ("SL10").
+#include "framework/Persistent.h"
+#include "framework/Stream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#pragma pack(push, 1)
+// The wave format as stored: the 18 bytes of a WAVEFORMATEX and 2 reserved bytes.
+struct TWaveFormat {
+    uint16_t wFormatTag;
+    uint16_t nChannels;
+    uint32_t nSamplesPerSec;
+    uint32_t nAvgBytesPerSec;
+    uint16_t nBlockAlign;
+    uint16_t wBitsPerSample;
+    uint16_t cbSize;
+    uint16_t Reserved;
+};
+
+// The 44-byte header ahead of each sound's samples.
+struct TGameSoundHeader {
+    TWaveFormat Format;
+    uint8_t Name[12];
+    int32_t Pan;    // -10000 full left .. 10000 full right
+    int32_t Volume; // hundredths of a decibel of attenuation: 0 full, -10000 silent
+    int32_t Size;   // sample bytes that follow
+};
+#pragma pack(pop)
+static_assert(sizeof(TWaveFormat) == 20);
+static_assert(sizeof(TGameSoundHeader) == 44);
+
+// One sound as handed out: a copy whose Data still belongs to the list.
+struct TGameSoundRecord {
+    TWaveFormat Format{};
+    uint8_t Name[12] = {};
+    int32_t Pan = 0;
+    int32_t Volume = 0;
+    int32_t Size = 0;
+    const uint8_t *Data = nullptr;
+};
+
+namespace sound_text {
+inline constexpr const char *NotALibrary = "Not a valid Sound Library File";
+inline constexpr const char *NoTable = "TGameSounds: GemMem Failed for FSounds";
+inline constexpr const char *NoData = "TGameSounds: GemMem Failed for Sound.Data";
+inline constexpr const char *AssignNoTable = "TGameSounds.AssignTo failed (GetMem): ";
+inline constexpr const char *AssignNoData = "TGameSounds.AssignTo failed";
+inline constexpr const char *IndexOutOfRange = "Sound index out of range";
+} // namespace sound_text
+
+class TGameSounds : public TPersistent {
+  public:
+    TGameSounds();
+    ~TGameSounds() override;
+    TGameSounds(const TGameSounds &) = delete;
+    TGameSounds &operator=(const TGameSounds &) = delete;
+
+    // Reads from the stream's position; on return the stream stands behind the last sample.
+    // On any failure the list is left empty and the error goes on.
+    void ReadData(TStream &stream);
+    void WriteData(TStream &stream) const;
+    void LoadFromFile(const std::string &fileName);
+    void Clear();
+
+    int32_t Count() const { return FCount; }
+    const char *Signature() const { return FSignature; }
+    // index must lie in 0..Count-1; anything else raises "Sound index out of range".
+    TGameSoundRecord GetSound(int32_t index) const;
+
+    void AssignTo(TPersistent &dest) const override;
+    void DefineProperties(TFiler &filer) override;
+    std::string ClassName() const override { return "TGameSounds"; }
+
+    // For tools that build a library from parts.
+    void SetSignature(const char signature[4]);
+    void AddSound(const TGameSoundHeader &header, std::unique_ptr<uint8_t[]> data);
+
+  private:
+    struct Entry {
+        TGameSoundHeader Header;
+        std::unique_ptr<uint8_t[]> Data;
+    };
+    char FSignature[4] = {};
+    int32_t FCount = 0;
+    std::vector<Entry> FSounds; // the table: empty exactly when Count is 0
+};
