@@ -4,6 +4,7 @@
 #include "assets/GameSoundLib.h"
 #include "framework/Component.h"
 #include "framework/Events.h"
+#include "framework/Exception.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,0 +1,35 @@
+#pragma once
+// The score file "Highscore.dat": one line per character of the decimal hit count, each line the
+// decimal text of (ScoreDigitConstant - the character's code), ended by CR LF. Nothing else.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <sys/types.h>
+
+// The digit constant shared by the game and every reader of the file. Changing it makes every
+// score file written before unreadable, so it stays as it is.
+inline constexpr int ScoreDigitConstant = 197;
+
+inline constexpr const char *ScoreFileName = "Highscore.dat";
+
+// The bytes of a score file for the given count.
+std::string EncodeScore(int32_t hits);
+
+// The count a score file holds; raises Exception with a one-line reason when the bytes are not
+// a score file the game could have written.
+int64_t DecodeScore(const std::string &bytes);
+
+// The folder of the running executable, with its trailing separator, from the system
+// (/proc/self/exe), never from argv[0] or the working directory.
+std::string ExecutableDirectory();
+
+// How the bytes reach the disk; tests put a failing one in its place.
+using ScoreWriteFn = std::function<ssize_t(int fd, const void *data, size_t size)>;
+
+// Writes the score file into folder (which ends with a separator). The new file is written
+// beside the old one under a temporary name and renamed over it only once it was written and
+// closed, so a failure leaves the previous file whole. Failures raise Exception with the
+// runtime's I/O error texts ("Dateizugriff verweigert", "Zu wenig Speicherplatz",
+// "E/A-Fehler N").
+void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write = {});
