@@ -1,9 +1,10 @@
-"""The game's three tunes, written note by note:
+"""The game's tunes, written note by note:
 
   title.mid        the title loop: a brass march of 12 bars in D major that runs exactly
                    231,160 samples at 11,025 Hz, so it loops without a gap
   ende.mid         the end of a round: the march's cadence, slowing into a held D major chord
   hintergrund.mid  the music during a round: a folk-rock piece in G major, 60 bars at 132 bpm
+  stab.mid         a brass hit for the start of a round
 
 Usage: tunes.py OUTDIR
 """
@@ -12,12 +13,12 @@ import os
 import sys
 
 from midi import DRUMS, PPQ, Song
-from notation import EIGHTH, SIXTEENTH, drums, pitch, play
+from notation import EIGHTH, SIXTEENTH, drums, in_key, pitch, play
 
 # General MIDI programs and drum keys we use
-TRUMPET, HORN, STRINGS, TUBA, TIMPANI, GLOCKENSPIEL = 56, 60, 48, 58, 47, 9
+TRUMPET, HORN, STRINGS, TUBA, TIMPANI, GLOCKENSPIEL, BRASS = 56, 60, 48, 58, 47, 9, 61
 ACCORDION, FIDDLE, STEEL_GUITAR, FINGER_BASS = 21, 110, 25, 33
-KICK, SNARE, CLOSED_HAT, OPEN_HAT, CRASH, RIDE, LOW_TOM, HIGH_TOM = 36, 38, 42, 46, 49, 51, 45, 50
+KICK, SNARE, CLOSED_HAT, CRASH, RIDE, LOW_TOM, HIGH_TOM = 36, 38, 42, 49, 51, 45, 50
 
 CHORDS = {
     "D": ["D", "F#", "A"], "A": ["A", "C#", "E"], "A7": ["A", "C#", "E", "G"],
@@ -42,7 +43,13 @@ def setup(track, tick, channel, program, volume, pan=64, reverb=40):
     track.control(tick, channel, 93, 0)  # no chorus: its drifting phase would blur the loop seam
 
 
-def chord_notes(name, octave, low=None):
+def setup_drums(track, tick, volume, reverb):
+    track.control(tick, DRUMS, 7, volume)
+    track.control(tick, DRUMS, 91, reverb)
+    track.control(tick, DRUMS, 93, 0)
+
+
+def chord_notes(name, octave):
     """Chord tones stacked upwards from the root at the given octave."""
     notes, last = [], -1
     for tone in CHORDS[name]:
@@ -54,11 +61,11 @@ def chord_notes(name, octave, low=None):
     return notes
 
 
-def march_accompaniment(song, strings, tuba, horns, changes, first_bar=0):
+def march_accompaniment(song, strings, tuba, horns, changes):
     """Oom-pah under a march: tuba root and fifth on the beats, strings on the off-beats,
     horns holding the chord. changes: one chord name per half bar."""
     for i, name in enumerate(changes):
-        tick = song.bar(first_bar) + i * 2 * PPQ
+        tick = i * 2 * PPQ
         root = pitch(CHORDS[name][0] + "2")
         if root > pitch("E2"):
             root -= 12
@@ -89,8 +96,7 @@ def title():
     setup(tuba, 0, 3, TUBA, 105, 64)
     setup(timp, 0, 4, TIMPANI, 100, 70)
     setup(glock, 0, 5, GLOCKENSPIEL, 70, 44)
-    perc.control(0, DRUMS, 7, 100)
-    perc.control(0, DRUMS, 91, 30)
+    setup_drums(perc, 0, 100, 30)
 
     for bar, line in enumerate(TITLE_MELODY):
         play(lead, 0, song.bar(bar), line, 100, legato=0.85)
@@ -99,10 +105,11 @@ def title():
     march_accompaniment(song, strings, tuba, horns, TITLE_CHANGES)
 
     for bar in (0, 4, 8):
-        timp.note(song.bar(bar), PPQ, 4, pitch("D2") if bar != 8 else pitch("B1"), 110)
+        timp.note(song.bar(bar), PPQ, 4, pitch("B1" if bar == 8 else "D2"), 110)
     # a timpani roll that swells into the top of the loop
     for i in range(8):
-        timp.note(song.bar(11) + 2 * PPQ + i * SIXTEENTH, SIXTEENTH, 4, pitch("A1"), 60 + 6 * i)
+        timp.note(song.bar(11) + 2 * PPQ + i * SIXTEENTH, SIXTEENTH, 4,
+                  pitch("A1"), 60 + 6 * i)
 
     march = {KICK: "x...o...x...o...", SNARE: "X..x..x.x..x.xx."}
     fill = {KICK: "x.......x.......", SNARE: "X.x.x.x.xxxxXXXX"}
@@ -111,6 +118,21 @@ def title():
     for bar in (0, 8):
         perc.note(song.bar(bar), PPQ, DRUMS, CRASH, 100)
     return song, TITLE_BARS
+
+
+def stab():
+    """The brass hit under the call that opens a round: one short D major chord."""
+    song = Song("Vorlan stab", 500000)
+    brass, timp, perc = song.track("Brass"), song.track("Timpani"), song.track("Drums")
+    setup(brass, 0, 0, BRASS, 120, 64, 50)
+    setup(timp, 0, 4, TIMPANI, 120, 64, 50)
+    setup_drums(perc, 0, 110, 50)
+    for p in ("D4", "A4", "D5", "F#5", "A5"):
+        brass.note(0, PPQ // 2 + PPQ // 4, 0, pitch(p), 118)
+    timp.note(0, PPQ, 4, pitch("D2"), 120)
+    perc.note(0, PPQ, DRUMS, CRASH, 90)
+    perc.note(0, PPQ, DRUMS, KICK, 110)
+    return song, 1
 
 
 def ende():
@@ -123,7 +145,7 @@ def ende():
     setup(strings, 0, 2, STRINGS, 85, 50)
     setup(tuba, 0, 3, TUBA, 105, 64)
     setup(timp, 0, 4, TIMPANI, 105, 70)
-    perc.control(0, DRUMS, 91, 40)
+    setup_drums(perc, 0, 100, 40)
     for beat, bpm in enumerate((104, 94, 84, 72)):
         song.tempo(song.bar(2) + beat * PPQ, round(60_000_000 / bpm))
     song.tempo(song.bar(3), round(60_000_000 / 66))
@@ -133,7 +155,7 @@ def ende():
         play(lead, 0, song.bar(bar), line, 104, legato=0.85)
     march_accompaniment(song, strings, tuba, horns, "G G A A Em A7".split())
 
-    final, hold = song.bar(3), 7 * PPQ // 2
+    final, hold = song.bar(3), 3 * PPQ
     for p in ("D5", "F#5", "A5"):
         lead.note(final, hold, 0, pitch(p), 112)
     for p in ("D4", "A4", "D5"):
@@ -178,10 +200,11 @@ BRIDGE_MELODY = [
     "C5:2 E5:2 G5:2 C6:2", "D6:2 C6:2 B5:2 A5:2", "G5:2 D5:2 B4:2 D5:2", "A4:2 B4:1 C5:1 D5:4",
 ]
 INTRO_CHORDS = "G C G D".split()
+G_MAJOR = [7, 9, 11, 0, 2, 4, 6]
 
 ROCK = {KICK: "x.....x.x.......", SNARE: "....x.......x...", CLOSED_HAT: "x.x.x.x.x.x.x.x."}
 ROCK_B = {KICK: "x.....x.x.x.....", SNARE: "....x.......x..o", RIDE: "x.x.x.x.x.x.x.x."}
-FILL = {KICK: "x.......x.......", SNARE: "....x...xxx.", HIGH_TOM: "............xx..",
+FILL = {KICK: "x.......x.......", SNARE: "....x...xxx.....", HIGH_TOM: "............xx..",
         LOW_TOM: "..............xx"}
 
 
@@ -220,21 +243,25 @@ def hintergrund():
     setup(fid, 0, 1, FIDDLE, 100, 84)
     setup(gtr, 0, 2, STEEL_GUITAR, 82, 30)
     setup(bass, 0, 3, FINGER_BASS, 108, 64)
-    perc.control(0, DRUMS, 7, 100)
-    perc.control(0, DRUMS, 91, 30)
+    setup_drums(perc, 0, 100, 30)
 
-    sections = []  # (chords, lead parts, drum pattern)
-    sections.append((INTRO_CHORDS, [], ROCK))
-    sections.append((A_CHORDS, [(acc, 0, A_MELODY, 0)], ROCK))
-    sections.append((A_CHORDS, [(acc, 0, A_MELODY[:4] + A_ANSWER, 0),
-                                (fid, 1, A_MELODY[:4] + A_ANSWER, -12)], ROCK))
-    sections.append((B_CHORDS, [(fid, 1, B_MELODY, 0)], ROCK_B))
-    sections.append((B_CHORDS, [(fid, 1, B_MELODY, 0), (acc, 0, B_MELODY, -12)], ROCK_B))
-    sections.append((A_CHORDS, [(acc, 0, A_MELODY, 0), (fid, 1, A_MELODY, 12)], ROCK))
-    sections.append((A_CHORDS, [(acc, 0, A_MELODY[:4] + A_ANSWER, 0),
-                                (fid, 1, A_MELODY[:4] + A_ANSWER, 12)], ROCK))
-    sections.append((BRIDGE_CHORDS, [(fid, 1, BRIDGE_MELODY, 0), (acc, 0, BRIDGE_MELODY, -5)],
-                     ROCK_B))
+    def octave(lines, shift):
+        return [in_key(line, 7 * shift, G_MAJOR) for line in lines]
+
+    def third_below(lines):
+        return [in_key(line, -2, G_MAJOR) for line in lines]
+
+    a_answered = A_MELODY[:4] + A_ANSWER
+    sections = [  # (chords, lead parts as (track, channel, one line a bar), drum pattern)
+        (INTRO_CHORDS, [], ROCK),
+        (A_CHORDS, [(acc, 0, A_MELODY)], ROCK),
+        (A_CHORDS, [(acc, 0, a_answered), (fid, 1, third_below(a_answered))], ROCK),
+        (B_CHORDS, [(fid, 1, B_MELODY)], ROCK_B),
+        (B_CHORDS, [(fid, 1, B_MELODY), (acc, 0, octave(B_MELODY, -1))], ROCK_B),
+        (A_CHORDS, [(acc, 0, A_MELODY), (fid, 1, octave(A_MELODY, 1))], ROCK),
+        (A_CHORDS, [(acc, 0, third_below(a_answered)), (fid, 1, a_answered)], ROCK),
+        (BRIDGE_CHORDS, [(fid, 1, BRIDGE_MELODY), (acc, 0, third_below(BRIDGE_MELODY))], ROCK_B),
+    ]
 
     bar = 0
     for chords, leads, groove in sections:
@@ -245,9 +272,8 @@ def hintergrund():
             bass_bar(bass, 3, tick, name, walk=(i % 2 == 1))
             last = i == len(chords) - 1
             drums(perc, tick, FILL if last else groove, 84)
-            for track, channel, melody, shift in leads:
-                velocity = 92 if track is acc else 88
-                play(track, channel, tick, melody[i], velocity, legato=0.9, transpose=shift)
+            for track, channel, lines in leads:
+                play(track, channel, tick, lines[i], 92 if track is acc else 88, legato=0.9)
         bar += len(chords)
     return song, bar
 
@@ -255,7 +281,8 @@ def hintergrund():
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, make in (("title", title), ("ende", ende), ("hintergrund", hintergrund)):
+    tunes = (("title", title), ("stab", stab), ("ende", ende), ("hintergrund", hintergrund))
+    for name, make in tunes:
         song, bars = make()
         song.write(os.path.join(out, name + ".mid"), bars)
 
