@@ -26,14 +26,15 @@ def bayer(h, w, ox=0, oy=0):
     return BAYER[ys[:, None], xs[None, :]]
 
 
-def dither(value, ramp, ox=0, oy=0):
+def dither(value, ramp, ox=0, oy=0, contrast=1.0):
     """Map a light value 0..1 (array) onto a ramp of palette indexes with ordered dither, so
-    gradients stay within one material's shades."""
+    gradients stay within one material's shades. A contrast above 1 narrows the dithered band
+    between two shades (flatter, cel-like areas for small sprites)."""
     value = np.asarray(value, float)
     n = len(ramp)
     v = np.clip(value, 0.0, 1.0) * (n - 1)
     lo = np.floor(v)
-    frac = v - lo
+    frac = np.clip((v - lo - 0.5) * contrast + 0.5, 0.0, 1.0)
     t = bayer(value.shape[0], value.shape[1], ox, oy)
     step = np.clip(lo + (frac > t), 0, n - 1).astype(int)
     return np.asarray(ramp, np.uint8)[step]
@@ -47,42 +48,48 @@ def paint(canvas, mask, ramp, value):
 
 
 class Shapes:
-    """Draws shapes at SS x resolution and hands back 1x boolean masks (coverage >= half)."""
+    """Draws shapes at SS x resolution and hands back 1x boolean masks (coverage >= half).
+    Only the shape's bounding box is rasterised, so small shapes on a big picture are cheap."""
 
     def __init__(self, w, h):
         self.w, self.h = w, h
 
-    def _new(self):
-        img = Image.new("L", (self.w * SS, self.h * SS), 0)
-        return img, ImageDraw.Draw(img)
+    def _box(self, points, pad):
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        x0 = max(int(np.floor(min(xs) - pad)) - 1, 0)
+        y0 = max(int(np.floor(min(ys) - pad)) - 1, 0)
+        x1 = min(int(np.ceil(max(xs) + pad)) + 2, self.w)
+        y1 = min(int(np.ceil(max(ys) + pad)) + 2, self.h)
+        return x0, y0, max(x1, x0 + 1), max(y1, y0 + 1)
 
-    def _done(self, img, threshold=0.5):
-        a = np.asarray(img, float).reshape(self.h, SS, self.w, SS).mean(axis=(1, 3)) / 255.0
-        return a >= threshold
-
-    @staticmethod
-    def _s(points):
-        return [((x + 0.5) * SS - 0.5, (y + 0.5) * SS - 0.5) for x, y in points]
+    def _draw(self, points, pad, fn):
+        x0, y0, x1, y1 = self._box(points, pad)
+        bw, bh = x1 - x0, y1 - y0
+        img = Image.new("L", (bw * SS, bh * SS), 0)
+        local = [((x - x0 + 0.5) * SS - 0.5, (y - y0 + 0.5) * SS - 0.5) for x, y in points]
+        fn(ImageDraw.Draw(img), local)
+        a = np.asarray(img, float).reshape(bh, SS, bw, SS).mean(axis=(1, 3)) / 255.0
+        mask = np.zeros((self.h, self.w), bool)
+        mask[y0:y1, x0:x1] = a >= 0.5
+        return mask
 
     def polygon(self, points):
-        img, d = self._new()
-        d.polygon(self._s(points), fill=255)
-        return self._done(img)
+        return self._draw(points, 0, lambda d, p: d.polygon(p, fill=255))
 
     def ellipse(self, cx, cy, rx, ry):
-        img, d = self._new()
-        (x0, y0), (x1, y1) = self._s([(cx - rx, cy - ry), (cx + rx, cy + ry)])
-        d.ellipse([x0, y0, x1, y1], fill=255)
-        return self._done(img)
+        def fn(d, p):
+            (x0, y0), (x1, y1) = p
+            d.ellipse([x0, y0, x1, y1], fill=255)
+        return self._draw([(cx - rx, cy - ry), (cx + rx, cy + ry)], 0, fn)
 
     def line(self, points, width):
-        img, d = self._new()
-        pts = self._s(points)
-        d.line(pts, fill=255, width=max(1, int(round(width * SS))), joint="curve")
-        r = width * SS / 2
-        for x, y in pts:
-            d.ellipse([x - r, y - r, x + r, y + r], fill=255)
-        return self._done(img)
+        def fn(d, p):
+            d.line(p, fill=255, width=max(1, int(round(width * SS))), joint="curve")
+            r = width * SS / 2
+            for x, y in p:
+                d.ellipse([x - r, y - r, x + r, y + r], fill=255)
+        return self._draw(points, width / 2 + 1, fn)
 
 
 def grid(h, w):
@@ -91,16 +98,16 @@ def grid(h, w):
 
 
 def sphere_light(h, w, cx, cy, r, lx=-0.6, ly=-0.7, base=0.45, gain=0.55):
-    """Light on a ball lit from the upper left; values roughly 0..1."""
+    """Light on a ball lit from the upper left: about base - gain/2 on the shaded side up to
+    base + gain/2 where it faces the light."""
     ys, xs = grid(h, w)
     dx, dy = (xs - cx) / max(r, 1e-6), (ys - cy) / max(r, 1e-6)
     dz = np.sqrt(np.clip(1 - dx * dx - dy * dy, 0, 1))
-    n = np.sqrt(lx * lx + ly * ly + 1)
-    lam = (dx * lx + dy * ly + dz) / n
-    return base + gain * (lam - 0.5) * 2 * 0.5 + 0.0 * dz
+    lam = (dx * lx + dy * ly + dz) / np.sqrt(lx * lx + ly * ly + 1)
+    return base + gain * (lam - 0.5)
 
 
-def cylinder_light(h, w, p0, p1, radius, bias=0.25):
+def cylinder_light(h, w, p0, p1, radius):
     """Light across a limb from p0 to p1 (bright side facing the upper left)."""
     ys, xs = grid(h, w)
     (x0, y0), (x1, y1) = p0, p1
@@ -110,7 +117,7 @@ def cylinder_light(h, w, p0, p1, radius, bias=0.25):
     if nx * -0.6 + ny * -0.8 < 0:       # make the normal face the light
         nx, ny = -nx, -ny
     across = ((xs - x0) * nx + (ys - y0) * ny) / max(radius, 1e-6)
-    return np.clip(0.5 + 0.45 * across + bias * 0.0, 0, 1)
+    return np.clip(0.5 + 0.45 * across, 0, 1)
 
 
 def outline_inner(canvas, colour=pal.OUTLINE):
@@ -184,3 +191,38 @@ def value_noise(h, w, cell, rng):
     a = g[iy, ix] * (1 - tx) + g[iy, ix + 1] * tx
     b = g[iy + 1, ix] * (1 - tx) + g[iy + 1, ix + 1] * tx
     return a * (1 - ty) + b * ty
+
+
+class Layered:
+    """A sprite painted part by part, back to front. Each part remembers its ramp so that a
+    part lying over an earlier one gets a dark seam where they meet, the way a painter
+    separates an arm from the coat behind it."""
+
+    def __init__(self, w, h, contrast=1.0):
+        self.w, self.h = w, h
+        self.contrast = contrast
+        self.canvas = np.zeros((h, w), np.uint8)
+        self.part = np.full((h, w), -1, int)
+        self.ramps = []
+        self.seamed = []
+
+    def fill(self, mask, ramp, light, seam=True):
+        if np.isscalar(light):
+            light = np.full((self.h, self.w), float(light))
+        k = len(self.ramps)
+        self.ramps.append(ramp)
+        self.seamed.append(seam)
+        self.canvas[mask] = dither(light, ramp, contrast=self.contrast)[mask]
+        self.part[mask] = k
+
+    def finish(self, outline=pal.OUTLINE):
+        pad = np.pad(self.part, 1, constant_values=-1)
+        over = np.zeros((self.h, self.w), bool)
+        for nb in (pad[:-2, 1:-1], pad[2:, 1:-1], pad[1:-1, :-2], pad[1:-1, 2:]):
+            over |= (nb >= 0) & (nb < self.part)
+        for k, ramp in enumerate(self.ramps):
+            if self.seamed[k]:
+                sel = over & (self.part == k)
+                self.canvas[sel] = ramp[0]
+        outline_inner(self.canvas, outline)
+        return self.canvas

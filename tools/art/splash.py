@@ -5,29 +5,28 @@ import numpy as np
 import palette as pal
 
 # Drawn pixel by pixel: at 12 x 11 a hand-placed shape reads better than any formula.
-# '.' see-through, 'o' rim, 'd' dark red, 'r' red, 'h' highlight.
-SPLASH = [
-    "............",
-    "............",
-    "...o....o...",
-    "....odro....",
-    "..odrrhdo...",
-    "...drhrrd...",
-    "..odrrrdo...",
-    "....oddo.o..",
-    "...o..o.....",
-    "............",
-    "............",
+# A bright core, a darker body and flung droplets; everything stays inside columns 2-8 and
+# rows 2-8, the part the game centres on the shot.
+# '.' see-through, 'd' dark red, 'r' red, 'R' bright red.
+CORE = [
+    "d..d...",
+    ".d.r..d",
+    "..rrrd.",
+    "drRRRr.",
+    ".rRRrrd",
+    ".drrd..",
+    "d...d.d",
 ]
 
 _COLOURS = {
     ".": 0,
-    "o": pal.RAMPS["blood"][0],
-    "d": pal.RAMPS["blood"][1],
-    "r": pal.RAMPS["blood"][2],
-    "h": pal.RAMPS["flower"][0],
+    "d": pal.RAMPS["blood"][0],
+    "r": pal.RAMPS["blood"][1],
+    "R": pal.RAMPS["blood"][2],
 }
 
 
 def hit_mark():
-    return np.array([[_COLOURS[c] for c in row] for row in SPLASH], np.uint8)
+    mark = np.zeros((11, 12), np.uint8)
+    mark[2:9, 2:9] = [[_COLOURS[c] for c in row] for row in CORE]
+    return mark

@@ -9,9 +9,10 @@ from paint import Shapes, dither, grid, outline_inner, cylinder_light
 
 
 def draw_sword(w, h, tip, guard, pommel, blade_w, guard_half, guard_thick, grip_w, pommel_r,
-               tip_len=0.22):
+               tip_len=0.22, base_w=None):
     """Paint a sword on a see-through w x h canvas. Points are (x, y): the blade runs from tip
-    to the guard centre, the grip from the guard to the pommel."""
+    to the guard centre, the grip from the guard to the pommel. base_w, when given, widens the
+    blade towards the guard (the near end of a blade pointing away from the viewer)."""
     canvas = np.zeros((h, w), np.uint8)
     sh = Shapes(w, h)
     ys, xs = grid(h, w)
@@ -27,15 +28,17 @@ def draw_sword(w, h, tip, guard, pommel, blade_w, guard_half, guard_thick, grip_
 
     # Blade: parallel edges that meet in a point over the last part of its length.
     half = blade_w / 2.0
+    base = (base_w if base_w else blade_w) / 2.0
     shoulder = tip_len * blade_len
     sx, sy = tx + ux * shoulder, ty + uy * shoulder
     blade = sh.polygon([
         (tx, ty),
-        (sx + nx * half, sy + ny * half), (gx + nx * half, gy + ny * half),
-        (gx - nx * half, gy - ny * half), (sx - nx * half, sy - ny * half),
+        (sx + nx * half, sy + ny * half), (gx + nx * base, gy + ny * base),
+        (gx - nx * base, gy - ny * base), (sx - nx * half, sy - ny * half),
     ])
-    across = ((xs - tx) * nx + (ys - ty) * ny) / max(half, 0.5)   # +1 lit edge, -1 shade edge
     along = ((xs - tx) * ux + (ys - ty) * uy) / blade_len           # 0 tip .. 1 guard
+    local_half = np.maximum(half + (base - half) * np.clip((along - tip_len) / (1 - tip_len), 0, 1), 0.5)
+    across = ((xs - tx) * nx + (ys - ty) * ny) / local_half        # +1 lit edge, -1 shade edge
     light = 0.55 + 0.35 * across - 0.15 * along
     light = np.where(np.abs(across) < 0.22, 0.42 - 0.1 * along, light)  # the fuller groove
     canvas[blade] = dither(light, pal.RAMPS["steel"])[blade]
@@ -93,6 +96,7 @@ def crosshair():
 
 def thrust():
     """Image 6: the sword thrust at the screen: a short, wide blade and a big hilt."""
-    c = draw_sword(47, 72, tip=(17, 22), guard=(30, 46), pommel=(41, 66), blade_w=8.5,
-                   guard_half=14.0, guard_thick=5.5, grip_w=6.5, pommel_r=5.0, tip_len=0.45)
+    c = draw_sword(47, 72, tip=(17, 22), guard=(30, 46), pommel=(41, 66), blade_w=6.5,
+                   guard_half=14.0, guard_thick=5.5, grip_w=6.5, pommel_r=5.0, tip_len=0.3,
+                   base_w=10.0)
     return place_tip(c, 17, 22)
