@@ -1,23 +1,302 @@
 #include "pack/audio/GameAudio.h"
 
-void TGameSoundBuffer::Play() {}
-void TGameSoundBuffer::PlayLooping() {}
-void TGameSoundBuffer::Stop() {}
-void TGameSoundBuffer::Restore() {
-    if (OnRestore)
-        OnRestore(*this);
+#include "pack/audio/AudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+using audio_output::TAudioOutput;
+
+namespace {
+
+// Attenuation in hundredths of a decibel (0 .. -10000) as a factor; -10000 is silence.
+double AttenuationGain(int32_t hundredthsDb) {
+    if (hundredthsDb <= -10000)
+        return 0.0;
+    return std::pow(10.0, hundredthsDb / 2000.0);
 }
 
-TGameAudio::TGameAudio(TComponent *owner) : TComponent(owner) {}
-TGameAudio::~TGameAudio() = default;
-TGameSoundLib *TGameAudio::SoundLibrary() const { return nullptr; }
-void TGameAudio::SetSoundLibrary(TGameSoundLib *) {}
-void TGameAudio::Initialize() {}
-TGameSoundBuffer &TGameAudio::SoundBuffer(int32_t) {
-    throw Exception("A library must be assigned to SoundLibrary");
+// The record's samples as 16-bit stereo frames at the output's rate. Any format the sound
+// list may hold (PCM, 8 or 16 bits, mono or stereo, any rate a sound card takes) converts;
+// anything else cannot become a buffer.
+std::vector<int16_t> ConvertToOutput(const TGameSoundRecord &sound) {
+    const TWaveFormat &f = sound.Format;
+    const bool pcm = f.wFormatTag == 1 && (f.nChannels == 1 || f.nChannels == 2) &&
+                     (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 100 &&
+                     f.nSamplesPerSec <= 200000 &&
+                     f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
+    if (!pcm || sound.Size < f.nBlockAlign || !sound.Data)
+        throw Exception(audio_text::CreateBufferFailed);
+    // A trailing part of a frame is never played.
+    const int frames = sound.Size / f.nBlockAlign;
+    const int inBytes = frames * f.nBlockAlign;
+
+    // One conversion of the whole sound (SDL's stream resampler drops the tail on a flush).
+    SDL_AudioCVT cvt;
+    const int built =
+        SDL_BuildAudioCVT(&cvt, f.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
+                          static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
+                          AUDIO_S16SYS, audio_output::Channels, audio_output::Frequency);
+    if (built < 0)
+        throw Exception(audio_text::CreateBufferFailed);
+    std::vector<uint8_t> work;
+    try {
+        work.resize(static_cast<size_t>(inBytes) * static_cast<size_t>(cvt.len_mult));
+    } catch (const std::bad_alloc &) {
+        throw Exception(audio_text::LockFailed);
+    }
+    std::memcpy(work.data(), sound.Data, static_cast<size_t>(inBytes));
+    cvt.buf = work.data();
+    cvt.len = inBytes;
+    cvt.len_cvt = inBytes;
+    if (built > 0 && SDL_ConvertAudio(&cvt) != 0)
+        throw Exception(audio_text::CreateBufferFailed);
+    // Whole stereo frames only.
+    const size_t outFrames = static_cast<size_t>(cvt.len_cvt) / (2 * sizeof(int16_t));
+    if (outFrames == 0)
+        throw Exception(audio_text::CreateBufferFailed);
+    std::vector<int16_t> out(outFrames * 2);
+    std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+    return out;
 }
-void TGameAudio::SetApplicationActive(bool) {}
-void TGameAudio::Loaded() {}
+
+// Pan and volume are fixed for a buffer's life, so they are applied to the samples once
+// here rather than by the mixer on every play. Volume attenuates both sides; pan attenuates
+// the side opposite to it.
+void ApplyPanAndVolume(std::vector<int16_t> &samples, int32_t pan, int32_t volume) {
+    if (pan < -10000 || pan > 10000)
+        throw Exception(audio_text::SetPanFailed);
+    if (volume < -10000 || volume > 0)
+        throw Exception(audio_text::SetVolumeFailed);
+    const double gain = AttenuationGain(volume);
+    const double left = gain * (pan > 0 ? AttenuationGain(-pan) : 1.0);
+    const double right = gain * (pan < 0 ? AttenuationGain(pan) : 1.0);
+    if (left == 1.0 && right == 1.0)
+        return;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        samples[i] = static_cast<int16_t>(std::lround(samples[i] * left));
+        samples[i + 1] = static_cast<int16_t>(std::lround(samples[i + 1] * right));
+    }
+}
+
+} // namespace
+
+// ---- TGameSoundBuffer ----
+
+TGameSoundBuffer::TGameSoundBuffer(const TGameSoundRecord &sound)
+    : FSamples(ConvertToOutput(sound)) {
+    ApplyPanAndVolume(FSamples, sound.Pan, sound.Volume);
+    TAudioOutput &output = TAudioOutput::Instance();
+    FChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(FSamples.data()),
+                               static_cast<Uint32>(FSamples.size() * sizeof(int16_t)));
+    if (!FChunk)
+        throw Exception(audio_text::CreateBufferFailed);
+    FChannel = output.AcquireChannel();
+    FGeneration = output.Generation();
+}
+
+TGameSoundBuffer::~TGameSoundBuffer() {
+    // The channel is halted before the samples go, so the mixer never reads freed memory.
+    TAudioOutput::Instance().ReleaseChannel(FChannel, FGeneration);
+    Mix_FreeChunk(FChunk);
+}
+
+bool TGameSoundBuffer::Lost() const {
+    const TAudioOutput &output = TAudioOutput::Instance();
+    return !output.IsOpen() || output.Lost() || output.Generation() != FGeneration;
+}
+
+bool TGameSoundBuffer::Playing() const {
+    return !Lost() && Mix_Playing(FChannel) != 0;
+}
+
+void TGameSoundBuffer::Play() {
+    if (Lost()) {
+        Restore(); // this object may be gone now
+        return;
+    }
+    // A sound still playing goes on where it is; it is not started again.
+    if (Mix_Playing(FChannel))
+        return;
+    if (Mix_PlayChannel(FChannel, FChunk, 0) < 0)
+        throw Exception(audio_text::PlayFailed);
+}
+
+void TGameSoundBuffer::PlayLooping() {
+    if (Lost()) {
+        Restore();
+        return;
+    }
+    Stop();
+    // SDL_mixer wraps a looping chunk inside one mixing pass: no gap at the seam.
+    if (Mix_PlayChannel(FChannel, FChunk, -1) < 0)
+        throw Exception(audio_text::PlayFailed);
+}
+
+void TGameSoundBuffer::Stop() {
+    // A lost buffer is silent already.
+    if (!Lost())
+        Mix_HaltChannel(FChannel);
+}
+
+void TGameSoundBuffer::Restore() {
+    try {
+        TAudioOutput::Instance().RecoverIfLost();
+    } catch (const Exception &) {
+        // No notice is taken: the reload below finds out on its own.
+    }
+    // The handler frees every buffer, this one included: call a copy of it.
+    auto handler = OnRestore;
+    if (handler)
+        handler(*this);
+}
+
+// ---- TGameAudio ----
+
+TGameAudio::TGameAudio(TComponent *owner) : TComponent(owner) {}
+
+TGameAudio::~TGameAudio() {
+    FreeBuffers();
+    if (FStarted)
+        TAudioOutput::Instance().RemoveUser();
+}
+
+void TGameAudio::SetSoundLibrary(TGameSoundLib *library) {
+    FSoundLibrary = library;
+    FreeBuffers();
+    if (FStarted && TAudioOutput::Instance().IsOpen())
+        MakeBuffers();
+}
+
+void TGameAudio::Initialize() {
+    TAudioOutput &output = TAudioOutput::Instance();
+    FreeBuffers();
+    if (!FStarted) {
+        output.AddUser();
+        FStarted = true;
+    }
+    // Every start replaces the output of the one before: whatever played there falls silent.
+    output.OpenAfresh();
+    if (!FSoundLibrary)
+        return;
+    MakeBuffers();
+    if (OnInitialize)
+        OnInitialize(this);
+}
+
+void TGameAudio::MakeBuffers() {
+    if (!FSoundLibrary || FSoundLibrary->Count() == 0)
+        return;
+    const int32_t count = FSoundLibrary->Count();
+    try {
+        FBuffers.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc &) {
+        throw Exception(audio_text::NoBufferList);
+    }
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            auto buffer = std::make_unique<TGameSoundBuffer>(FSoundLibrary->Sounds().GetSound(i));
+            buffer->OnRestore = [this](TGameSoundBuffer &) { ReloadBuffers(); };
+            FBuffers[static_cast<size_t>(i)] = std::move(buffer);
+        }
+    } catch (...) {
+        // A list with holes would hand out nothing useful: drop what was made.
+        FreeBuffers();
+        throw;
+    }
+    // The samples of a library file now live in the buffers; the file is read again when
+    // they must be made anew.
+    if (FSoundLibrary->LoadedFromFile())
+        FSoundLibrary->Sounds().Clear();
+}
+
+void TGameAudio::FreeBuffers() {
+    FBuffers.clear();
+}
+
+void TGameAudio::ReloadBuffers() {
+    FreeBuffers();
+    if (FSoundLibrary && FSoundLibrary->LoadedFromFile())
+        FSoundLibrary->Reload();
+    MakeBuffers();
+}
+
+TGameSoundBuffer &TGameAudio::SoundBuffer(int32_t index) {
+    if (FBuffers.empty())
+        throw Exception(audio_text::NoLibrary);
+    if (index < 0 || index >= BufferCount() || !FBuffers[static_cast<size_t>(index)])
+        throw Exception(sound_text::IndexOutOfRange);
+    return *FBuffers[static_cast<size_t>(index)];
+}
+
+void TGameAudio::SetApplicationActive(bool active) {
+    TAudioOutput::SetApplicationActive(active);
+}
+
+void TGameAudio::Loaded() {
+    TComponent::Loaded();
+    TComponent *owner = Owner();
+    if (owner)
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (owner->Components(i)->ClassName() == "TGameScreen")
+                return; // the display starts us when it takes the screen
+    Initialize();
+}
+
 void TGameAudio::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
+    // The buffers stay: they hold their own samples.
+    if (operation == TOperation::opRemove && component == FSoundLibrary)
+        FSoundLibrary = nullptr;
+}
+
+// ---- the beep ----
+
+namespace {
+struct TBeep {
+    std::vector<int16_t> Samples;
+    Mix_Chunk *Chunk = nullptr;
+    int Channel = -1;
+    uint64_t Generation = 0;
+};
+
+std::vector<int16_t> MakeBeepTone() {
+    // 880 Hz for 150 ms, with 5 ms ramps so that it starts and ends without a click.
+    const int frames = audio_output::Frequency * 150 / 1000;
+    const int ramp = audio_output::Frequency * 5 / 1000;
+    std::vector<int16_t> tone(static_cast<size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        double envelope = std::min({1.0, double(i) / ramp, double(frames - 1 - i) / ramp});
+        double v =
+            9000.0 * envelope * std::sin(2.0 * M_PI * 880.0 * i / double(audio_output::Frequency));
+        tone[size_t(i) * 2] = tone[size_t(i) * 2 + 1] = static_cast<int16_t>(std::lround(v));
+    }
+    return tone;
+}
+} // namespace
+
+bool AudioBeep() {
+    static TBeep beep;
+    TAudioOutput &output = TAudioOutput::Instance();
+    if (!output.IsOpen() || output.Lost())
+        return false;
+    if (beep.Samples.empty())
+        beep.Samples = MakeBeepTone();
+    if (!beep.Chunk || beep.Generation != output.Generation()) {
+        // The chunk of an earlier output is only a header over our samples.
+        if (beep.Chunk)
+            Mix_FreeChunk(beep.Chunk);
+        beep.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(beep.Samples.data()),
+                                       static_cast<Uint32>(beep.Samples.size() * 2));
+        if (!beep.Chunk)
+            return false;
+        beep.Channel = output.AcquireChannel();
+        beep.Generation = output.Generation();
+    }
+    return Mix_PlayChannel(beep.Channel, beep.Chunk, 0) >= 0;
 }

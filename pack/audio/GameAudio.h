@@ -11,14 +11,47 @@
 #include <memory>
 #include <vector>
 
+struct Mix_Chunk;
+
+namespace audio_text {
+inline constexpr const char *NoDevice = "Failed to Create DirectSound";
+inline constexpr const char *NoCooperativeLevel = "Failed to set directsound copoperative level";
+inline constexpr const char *NoBufferList = "Failed to allocate memory for Sound Buffers";
+inline constexpr const char *CreateBufferFailed = "CreateSoundBuffer Failed";
+inline constexpr const char *LockFailed = "DirectSoundSurface Lock Failed";
+inline constexpr const char *SetPanFailed = "SetPan Failed";
+inline constexpr const char *SetVolumeFailed = "SetVolume Failed";
+inline constexpr const char *NoLibrary = "A library must be assigned to SoundLibrary";
+inline constexpr const char *PlayFailed = "Play Failed";
+inline constexpr const char *StopFailed = "Stop Failed";
+} // namespace audio_text
+
 class TGameSoundBuffer {
   public:
+    // Converts the record's samples once into the output's format (44,100 Hz, 16-bit
+    // stereo) with its pan and volume applied; raises the making texts on failure.
+    explicit TGameSoundBuffer(const TGameSoundRecord &sound);
+    ~TGameSoundBuffer();
+    TGameSoundBuffer(const TGameSoundBuffer &) = delete;
+    TGameSoundBuffer &operator=(const TGameSoundBuffer &) = delete;
+
     void Play();
     void PlayLooping(); // stop, then loop without end
     void Stop();
     void Restore(); // asks for the buffer's memory back, then raises OnRestore
     std::function<void(TGameSoundBuffer &)> OnRestore;
-    // implementation details are the audio work's
+
+    // What the buffer holds, as mixed: 16-bit stereo frames at 44,100 Hz.
+    const std::vector<int16_t> &Samples() const { return FSamples; }
+    bool Playing() const;
+    // Lost: the output it was made for is gone (removed, reset or replaced).
+    bool Lost() const;
+
+  private:
+    std::vector<int16_t> FSamples;
+    Mix_Chunk *FChunk = nullptr;
+    int FChannel = -1;
+    uint64_t FGeneration = 0;
 };
 
 class TGameAudio : public TComponent {
@@ -26,12 +59,14 @@ class TGameAudio : public TComponent {
     explicit TGameAudio(TComponent *owner);
     ~TGameAudio() override;
 
-    TGameSoundLib *SoundLibrary() const;
+    TGameSoundLib *SoundLibrary() const { return FSoundLibrary; }
     void SetSoundLibrary(TGameSoundLib *library);
     TNotifyEvent OnInitialize;
 
     void Initialize();
     TGameSoundBuffer &SoundBuffer(int32_t index);
+    // Number of entries in the buffer list (0 while there is none).
+    int32_t BufferCount() const { return static_cast<int32_t>(FBuffers.size()); }
 
     // Sound is heard only while the game's window is the active window.
     void SetApplicationActive(bool active);
@@ -39,4 +74,17 @@ class TGameAudio : public TComponent {
     void Loaded() override; // starts itself only when the owner holds no TGameScreen
     void Notification(TComponent *component, TOperation operation) override;
     std::string ClassName() const override { return "TGameAudio"; }
+
+  private:
+    void MakeBuffers();
+    void FreeBuffers();
+    void ReloadBuffers();
+
+    TGameSoundLib *FSoundLibrary = nullptr;
+    bool FStarted = false;
+    std::vector<std::unique_ptr<TGameSoundBuffer>> FBuffers;
 };
+
+// A short tone through the audio output, for the error hook. Returns false (and does
+// nothing) when no output is open.
+bool AudioBeep();

@@ -4,9 +4,15 @@
 #include "framework/Component.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TGameAudio;
+struct TMidiEngine;
+
+namespace midi_text {
+inline constexpr const char *NoPerformance = "Failed to Create Direct music Performance";
+}
 
 class TGameMidi : public TComponent {
   public:
@@ -24,6 +30,16 @@ class TGameMidi : public TComponent {
     void PlayMusic();
     void StopMusic();
 
+    // Music is heard only while the game's window is the active window.
+    void SetApplicationActive(bool active);
+    bool HasEngine() const { return FEngine != nullptr; }
+    // The soundfont the engine plays with ("" when none could be loaded: the music is silent).
+    std::string SoundFont() const;
+    bool MusicPlaying() const;
+
     void Notification(TComponent *component, TOperation operation) override;
     std::string ClassName() const override { return "TGameMidi"; }
+
+  private:
+    std::unique_ptr<TMidiEngine> FEngine;
 };

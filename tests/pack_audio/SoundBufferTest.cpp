@@ -1,0 +1,241 @@
+// The audio component's buffer list: when it exists, what each buffer holds, and how it is
+// made anew after a loss.
+#include "AudioTestSupport.h"
+
+#include "pack/audio/GameAudio.h"
+
+#include <SDL.h>
+
+using namespace audio_test;
+
+namespace {
+
+std::string ErrorOf(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return "";
+}
+
+struct TAudioForm {
+    TComponent Form{nullptr};
+    TGameSoundLib *Lib = new TGameSoundLib(&Form);
+    TGameAudio *Audio = new TGameAudio(&Form);
+    int Initialized = 0;
+    TAudioForm() {
+        Audio->OnInitialize = [this](TComponent *) { ++Initialized; };
+    }
+};
+
+// SDL reports a removed playback device through its event queue.
+void RemoveDevice() {
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.which = 2;
+    e.adevice.iscapture = 0;
+    SDL_PushEvent(&e);
+    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+}
+
+} // namespace
+
+TEST(SoundBuffers, ExistOnlyAfterAStartWithANonEmptyLibrary) {
+    TDiskAudio disk("lists");
+    struct TCase {
+        const char *Name;
+        int Sounds; // -1: no library
+        bool Start;
+        int Events; // OnInitialize raised
+        int Buffers;
+    };
+    const TCase cases[] = {
+        {"library, no start", 2, false, 0, 0},
+        {"no library", -1, true, 0, 0},
+        {"empty library", 0, true, 1, 0},
+        {"two sounds", 2, true, 1, 2},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAudioForm f;
+        if (c.Sounds >= 0) {
+            FillSounds(f.Lib->Sounds(), std::vector<TToneSpec>(size_t(c.Sounds)));
+            f.Audio->SetSoundLibrary(f.Lib);
+        }
+        if (c.Start)
+            f.Audio->Initialize();
+        EXPECT_EQ(f.Initialized, c.Events);
+        EXPECT_EQ(f.Audio->BufferCount(), c.Buffers);
+        if (c.Buffers == 0) {
+            EXPECT_EQ(ErrorOf([&] { f.Audio->SoundBuffer(0); }), audio_text::NoLibrary);
+        } else {
+            EXPECT_EQ(ErrorOf([&] { f.Audio->SoundBuffer(c.Buffers - 1).Play(); }), "");
+            // Outside the list: refused, never read.
+            for (int32_t bad : {-1, c.Buffers, 1 << 30})
+                EXPECT_EQ(ErrorOf([&] { f.Audio->SoundBuffer(bad); }), sound_text::IndexOutOfRange);
+        }
+    }
+}
+
+TEST(SoundBuffers, SettingTheLibraryAfterAStartMakesBuffersWithoutTheEvent) {
+    TDiskAudio disk("setlib");
+    TAudioForm f;
+    f.Audio->Initialize();
+    FillSounds(f.Lib->Sounds(), std::vector<TToneSpec>(3));
+    f.Audio->SetSoundLibrary(f.Lib);
+    EXPECT_EQ(f.Audio->BufferCount(), 3);
+    EXPECT_EQ(f.Initialized, 0);
+    // Removing the library component keeps the buffers and forgets the library.
+    delete f.Lib;
+    EXPECT_EQ(f.Audio->SoundLibrary(), nullptr);
+    EXPECT_EQ(f.Audio->BufferCount(), 3);
+}
+
+// Each buffer holds the sound as it is mixed (16-bit stereo at 44,100 Hz), with pan and volume
+// as DirectSound counts them: hundredths of a decibel of attenuation.
+TEST(SoundBuffers, HoldTheSoundConvertedWithPanAndVolume) {
+    TDiskAudio disk("convert");
+    struct TCase {
+        int Channels, Bits, SampleRate;
+        int32_t Pan, Volume;
+        double Left, Right; // expected gains
+    };
+    const TCase cases[] = {
+        {1, 16, 44100, 0, 0, 1.0, 1.0},        {1, 16, 44100, 0, -600, 0.50119, 0.50119},
+        {1, 16, 44100, 1000, 0, 0.31623, 1.0}, {2, 16, 44100, -2000, -1000, 0.31623, 0.031623},
+        {1, 8, 22050, 10000, 0, 0.0, 1.0},     {2, 8, 11025, 0, -10000, 0.0, 0.0},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Channels << "ch " << c.Bits << "bit " << c.SampleRate
+                                        << "Hz pan " << c.Pan << " vol " << c.Volume);
+        TToneSpec spec;
+        spec.Channels = c.Channels;
+        spec.Bits = c.Bits;
+        spec.SampleRate = c.SampleRate;
+        spec.Frames = c.SampleRate / 10; // a tenth of a second
+        spec.Frequency = 0;              // a constant level survives any resampling
+        spec.Level = 0.5;
+        spec.Pan = c.Pan;
+        spec.Volume = c.Volume;
+        TAudioForm f;
+        FillSounds(f.Lib->Sounds(), {spec});
+        f.Audio->SetSoundLibrary(f.Lib);
+        f.Audio->Initialize();
+        const std::vector<int16_t> &s = f.Audio->SoundBuffer(0).Samples();
+        ASSERT_NEAR(double(s.size()) / 2, Rate / 10, 64);
+        const size_t mid = s.size() / 4 * 2; // a frame in the middle, away from the edges
+        const double level = c.Bits == 8 ? 127.0 / 128.0 * 0.5 * 32768 : 0.5 * 32767;
+        EXPECT_NEAR(s[mid], level * c.Left, 0.01 * level + 2);
+        EXPECT_NEAR(s[mid + 1], level * c.Right, 0.01 * level + 2);
+    }
+}
+
+TEST(SoundBuffers, RefuseWhatNoBufferCanHold) {
+    TDiskAudio disk("refuse");
+    struct TCase {
+        const char *Name;
+        void (*Spoil)(TGameSoundHeader &);
+        const char *Text;
+    };
+    const TCase cases[] = {
+        {"not PCM", [](TGameSoundHeader &h) { h.Format.wFormatTag = 2; },
+         audio_text::CreateBufferFailed},
+        {"12 bits", [](TGameSoundHeader &h) { h.Format.wBitsPerSample = 12; },
+         audio_text::CreateBufferFailed},
+        {"block align", [](TGameSoundHeader &h) { h.Format.nBlockAlign = 3; },
+         audio_text::CreateBufferFailed},
+        {"pan too far", [](TGameSoundHeader &h) { h.Pan = 10001; }, audio_text::SetPanFailed},
+        {"volume above 0", [](TGameSoundHeader &h) { h.Volume = 1; }, audio_text::SetVolumeFailed},
+        {"volume below silence", [](TGameSoundHeader &h) { h.Volume = -10001; },
+         audio_text::SetVolumeFailed},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAudioForm f;
+        TGameSounds &sounds = f.Lib->Sounds();
+        FillSounds(sounds, {TToneSpec{}}); // a good sound first
+        int32_t size = 0;
+        auto data = ToneBytes(TToneSpec{}, size);
+        TGameSoundHeader h = ToneHeader(TToneSpec{}, size);
+        c.Spoil(h);
+        sounds.AddSound(h, std::move(data));
+        f.Audio->SetSoundLibrary(f.Lib);
+        EXPECT_EQ(ErrorOf([&] { f.Audio->Initialize(); }), c.Text);
+        EXPECT_EQ(f.Initialized, 0);
+        // The half-made list is dropped: nothing is handed out.
+        EXPECT_EQ(ErrorOf([&] { f.Audio->SoundBuffer(0); }), audio_text::NoLibrary);
+    }
+}
+
+// A library read from a file gives its samples up to the buffers; a lost buffer reads the
+// file again (here it changed meanwhile, which shows that it was read).
+TEST(SoundBuffers, ALostBufferMakesAllBuffersAnewFromTheFile) {
+    TDiskAudio disk("lost");
+    const std::string file = TempPath("lost.sl");
+    WriteLibraryFile(file, std::vector<TToneSpec>(3));
+    TAudioForm f;
+    f.Lib->LoadFromFile(file);
+    f.Audio->SetSoundLibrary(f.Lib);
+    f.Audio->Initialize();
+    EXPECT_EQ(f.Lib->Count(), 0);
+    EXPECT_EQ(f.Audio->BufferCount(), 3);
+    int restored = 0;
+    f.Audio->SoundBuffer(1).OnRestore =
+        [&, inner = f.Audio->SoundBuffer(1).OnRestore](TGameSoundBuffer &b) {
+            ++restored;
+            inner(b);
+        };
+    f.Audio->SoundBuffer(0).PlayLooping();
+
+    WriteLibraryFile(file, std::vector<TToneSpec>(4));
+    RemoveDevice();
+    // The play that meets the loss is not heard; it frees the buffer it was called on.
+    f.Audio->SoundBuffer(1).Play();
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(f.Initialized, 1);
+    EXPECT_EQ(f.Lib->Count(), 0);
+    ASSERT_EQ(f.Audio->BufferCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(f.Audio->SoundBuffer(i).Lost());
+        EXPECT_FALSE(f.Audio->SoundBuffer(i).Playing());
+    }
+    // The next play uses the new buffers.
+    f.Audio->SoundBuffer(1).Play();
+    EXPECT_TRUE(f.Audio->SoundBuffer(1).Playing());
+    std::filesystem::remove(file);
+}
+
+TEST(SoundBuffers, ALibraryKeptInMemoryKeepsItsSamplesAcrossALoss) {
+    TDiskAudio disk("lostmem");
+    TAudioForm f;
+    FillSounds(f.Lib->Sounds(), std::vector<TToneSpec>(2));
+    f.Audio->SetSoundLibrary(f.Lib);
+    f.Audio->Initialize();
+    EXPECT_EQ(f.Lib->Count(), 2);
+    RemoveDevice();
+    f.Audio->SoundBuffer(0).PlayLooping();
+    EXPECT_EQ(f.Audio->BufferCount(), 2);
+    EXPECT_EQ(f.Lib->Count(), 2);
+    EXPECT_FALSE(f.Audio->SoundBuffer(0).Playing());
+    EXPECT_EQ(f.Initialized, 1);
+}
+
+// An audio component on a form without a display starts itself once loaded.
+TEST(SoundBuffers, StartsItselfWhenLoadedOnlyWithoutADisplay) {
+    TDiskAudio disk("loaded");
+    struct TFakeScreen : TComponent {
+        using TComponent::TComponent;
+        std::string ClassName() const override { return "TGameScreen"; }
+    };
+    for (bool withScreen : {false, true}) {
+        SCOPED_TRACE(withScreen ? "with display" : "without display");
+        TAudioForm f;
+        if (withScreen)
+            new TFakeScreen(&f.Form);
+        FillSounds(f.Lib->Sounds(), {TToneSpec{}});
+        f.Audio->SetSoundLibrary(f.Lib);
+        f.Audio->Loaded();
+        EXPECT_EQ(f.Initialized, withScreen ? 0 : 1);
+    }
+}
