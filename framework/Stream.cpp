@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int64_t TStream::Size() {
@@ -33,6 +34,8 @@ void TStream::WriteBuffer(const void *buffer, int64_t count) {
 int64_t TStream::CopyFrom(TStream &source, int64_t count) {
     if (count == 0)
         count = source.Remaining();
+    if (count < 0) // would size the chunk from a negative number
+        throw Exception(framework_text::StreamReadError);
     std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(count, 1 << 20)));
     int64_t left = count;
     while (left > 0) {
@@ -139,6 +142,14 @@ TFileStream::TFileStream(const std::string &fileName, TFileMode mode) : FFileNam
     case TFileMode::fmCreate: flags = O_RDWR | O_CREAT | O_TRUNC; break;
     }
     FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+    // A folder opens for reading here, and would then fail as a short read; it is no file, so
+    // it fails as one that cannot be opened.
+    struct stat status;
+    if (FHandle >= 0 && ::fstat(FHandle, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(FHandle);
+        FHandle = -1;
+        errno = EISDIR;
+    }
     if (FHandle < 0) {
         const std::string cause = std::strerror(errno);
         if (mode == TFileMode::fmCreate)

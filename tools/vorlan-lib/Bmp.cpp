@@ -90,7 +90,8 @@ BmpPixels DecodeBmp(const std::vector<uint8_t> &file, const std::string &label) 
     } else {
         for (int32_t row = 0; row < height; ++row)
             std::memcpy(result.Bits.get() + row * rowBytes,
-                        source + int64_t{height - 1 - row} * rowBytes, static_cast<size_t>(rowBytes));
+                        source + int64_t{height - 1 - row} * rowBytes,
+                        static_cast<size_t>(rowBytes));
     }
     return result;
 }

@@ -56,7 +56,8 @@ WavSamples DecodeWav(const std::vector<uint8_t> &file, const std::string &label)
         const uint32_t size = GetU32(chunk + 4);
         if (size > fileSize - at - 8)
             Refuse(label, "WAV chunk \"" + std::string(reinterpret_cast<const char *>(chunk), 4) +
-                              "\" of " + std::to_string(size) + " bytes runs past the end of the file");
+                              "\" of " + std::to_string(size) +
+                              " bytes runs past the end of the file");
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (format)
                 Refuse(label, "WAV file has two \"fmt \" chunks");

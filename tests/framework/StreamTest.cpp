@@ -1,0 +1,127 @@
+#include "framework/Stream.h"
+#include "framework/Exception.h"
+#include "framework/Filer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+template <typename Action> std::string ErrorOf(Action &&action) {
+    try {
+        action();
+    } catch (const Exception &e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+std::string TempName(const std::string &name) {
+    return ::testing::TempDir() + "/stream_" + name;
+}
+
+TEST(MemoryStream, ReadsWritesAndSeeks) {
+    TMemoryStream stream;
+    const uint8_t abc[] = {'a', 'b', 'c'};
+    stream.WriteBuffer(abc, 3);
+    stream.Seek(1, TSeekOrigin::soBeginning);
+    stream.WriteBuffer(abc, 3); // overwrites b, c and grows by one
+    EXPECT_EQ(stream.Bytes(), (std::vector<uint8_t>{'a', 'a', 'b', 'c'}));
+    EXPECT_EQ(stream.Seek(-1, TSeekOrigin::soEnd), 3);
+    EXPECT_EQ(stream.Remaining(), 1);
+
+    uint8_t out[4] = {};
+    EXPECT_EQ(stream.Read(out, 4), 1); // a partial read says how much it got
+    EXPECT_EQ(out[0], 'c');
+    EXPECT_EQ(stream.Read(out, 4), 0);
+
+    stream.SetSize(2);
+    EXPECT_EQ(stream.Position(), 2);
+    EXPECT_EQ(stream.Remaining(), 0);
+}
+
+TEST(MemoryStream, ShortReadRaisesAndShortWriteRaises) {
+    const uint8_t data[] = {1, 2, 3};
+    TReadOnlyMemoryStream stream(data, 3);
+    uint8_t out[4];
+    EXPECT_EQ(ErrorOf([&] { stream.ReadBuffer(out, 4); }), "Stream read error");
+    stream.SetPosition(0);
+    EXPECT_EQ(ErrorOf([&] { stream.ReadBuffer(out, -1); }), "Stream read error");
+    stream.ReadBuffer(out, 3);
+    EXPECT_EQ(ErrorOf([&] { stream.ReadBuffer(out, 1); }), "Stream read error");
+    stream.ReadBuffer(out, 0); // nothing asked, nothing missing
+    EXPECT_EQ(ErrorOf([&] { stream.WriteBuffer(data, 1); }), "Stream write error");
+
+    // Seeking past the end reads nothing and does not reach outside the block.
+    stream.Seek(10, TSeekOrigin::soEnd);
+    EXPECT_EQ(stream.Read(out, 1), 0);
+    EXPECT_EQ(stream.Remaining(), 0);
+}
+
+TEST(Stream, CopyFromCopiesTheRestOrExactlyCount) {
+    std::vector<uint8_t> bytes(3000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    TReadOnlyMemoryStream source(bytes.data(), static_cast<int64_t>(bytes.size()));
+    source.SetPosition(1000);
+    TMemoryStream dest;
+    EXPECT_EQ(dest.CopyFrom(source, 0), 2000);
+    EXPECT_EQ(dest.Bytes(), std::vector<uint8_t>(bytes.begin() + 1000, bytes.end()));
+
+    source.SetPosition(2990);
+    EXPECT_EQ(ErrorOf([&] { dest.CopyFrom(source, 11); }), "Stream read error");
+    EXPECT_EQ(ErrorOf([&] { dest.CopyFrom(source, -1); }), "Stream read error");
+}
+
+TEST(FileStream, OpenFailureNamesTheFile) {
+    const std::string missing = TempName("missing/none.bin");
+    EXPECT_EQ(ErrorOf([&] { TFileStream(missing, TFileMode::fmOpenRead); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
+    EXPECT_EQ(ErrorOf([&] { TFileStream(missing, TFileMode::fmCreate); }),
+              "Cannot create file \"" + missing + "\". No such file or directory");
+    // A folder is no file to read a library from, even where the system lets it be opened.
+    const std::string folder = ::testing::TempDir();
+    EXPECT_EQ(ErrorOf([&] { TFileStream(folder, TFileMode::fmOpenRead); }),
+              "Cannot open file \"" + folder + "\". Is a directory");
+}
+
+TEST(FileStream, SaveLoadAndShortRead) {
+    const std::string name = TempName("file.bin");
+    TMemoryStream out(std::vector<uint8_t>{5, 6, 7, 8});
+    out.SaveToFile(name);
+
+    TMemoryStream in;
+    in.LoadFromFile(name);
+    EXPECT_EQ(in.Bytes(), out.Bytes());
+
+    TFileStream file(name, TFileMode::fmOpenRead);
+    EXPECT_EQ(file.Size(), 4);
+    uint8_t buffer[8];
+    file.ReadBuffer(buffer, 3);
+    EXPECT_EQ(file.Remaining(), 1);
+    EXPECT_EQ(ErrorOf([&] { file.ReadBuffer(buffer, 2); }), "Stream read error");
+    std::remove(name.c_str());
+}
+
+TEST(BinaryValue, FramesBytesAndRefusesALyingCount) {
+    TMemoryStream stream;
+    WriteBinaryValue(stream, {1, 2, 3});
+    EXPECT_EQ(stream.Bytes(), (std::vector<uint8_t>{vaBinary, 3, 0, 0, 0, 1, 2, 3}));
+    stream.SetPosition(0);
+    EXPECT_EQ(ReadBinaryValue(stream), (std::vector<uint8_t>{1, 2, 3}));
+
+    const std::vector<std::vector<uint8_t>> bad = {
+        {vaBinary, 4, 0, 0, 0, 1, 2, 3},       // one byte short
+        {vaBinary, 0xff, 0xff, 0xff, 0xff, 1}, // a count no stream holds
+        {0x0b, 1, 0, 0, 0, 1},                 // not a binary value
+        {vaBinary, 1, 0},                      // cut inside the frame
+    };
+    for (const auto &bytes : bad) {
+        TReadOnlyMemoryStream in(bytes.data(), static_cast<int64_t>(bytes.size()));
+        EXPECT_EQ(ErrorOf([&] { ReadBinaryValue(in); }), "Stream read error");
+    }
+}
+} // namespace

@@ -1,0 +1,280 @@
+#include "Commands.h"
+
+#include "Bmp.h"
+#include "Files.h"
+#include "Manifest.h"
+#include "Wav.h"
+#include "assets/GameImages.h"
+#include "assets/GameSounds.h"
+#include "framework/Stream.h"
+
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <set>
+
+namespace {
+LibraryKind KindOf(const std::string &path) {
+    if (HasExtension(path, "iml"))
+        return LibraryKind::Image;
+    if (HasExtension(path, "sdl"))
+        return LibraryKind::Sound;
+    throw UsageError("cannot tell the library kind of \"" + path +
+                     "\": the name must end in .iml (images) or .sdl (sounds)");
+}
+
+// Reads a library file the way the game does; returns the bytes the library took up, so
+// callers can tell about bytes after the last entry.
+template <typename List> int64_t ReadLibrary(const std::string &path, List &list) {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    list.ReadData(file);
+    return file.Position();
+}
+
+template <typename List> std::vector<uint8_t> Written(const List &list) {
+    TMemoryStream stream;
+    list.WriteData(stream);
+    return stream.TakeBytes();
+}
+
+std::string Plural(int64_t n, const char *word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string FormatText(const TWaveFormat &f) {
+    return "tag " + std::to_string(f.wFormatTag) + ", " + Plural(f.nChannels, "channel") + ", " +
+           std::to_string(f.nSamplesPerSec) + " Hz, " + std::to_string(f.wBitsPerSample) + " bits";
+}
+
+// A file name for an entry, made from its stored name: lower-case letters and digits, other
+// runs of characters as one '-'; "image"/"sound" when nothing is left, and a number added
+// when the name is already taken.
+std::string EntryFileName(const uint8_t name[12], const char *fallback, const char *extension,
+                          std::set<std::string> &taken) {
+    std::string base;
+    const size_t length = name[0] > 11 ? 11 : name[0];
+    for (size_t i = 1; i <= length; ++i) {
+        char c = static_cast<char>(name[i]);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            base += c;
+        else if (!base.empty() && base.back() != '-')
+            base += '-';
+    }
+    while (!base.empty() && base.back() == '-')
+        base.pop_back();
+    if (base.empty())
+        base = fallback;
+    std::string candidate = base + extension;
+    for (int n = 2; taken.count(candidate); ++n)
+        candidate = base + "-" + std::to_string(n) + extension;
+    taken.insert(candidate);
+    return candidate;
+}
+
+std::string Join(const std::string &dir, const std::string &name) {
+    return (std::filesystem::path(dir) / name).string();
+}
+} // namespace
+
+int CheckCommand(const std::string &file, std::ostream &out) {
+    int64_t used = 0;
+    int64_t size = 0;
+    std::string summary;
+    if (KindOf(file) == LibraryKind::Image) {
+        TGameImages images;
+        used = ReadLibrary(file, images);
+        summary = "image library, " + Plural(images.Count(), "image");
+    } else {
+        TGameSounds sounds;
+        used = ReadLibrary(file, sounds);
+        summary = "sound library, " + Plural(sounds.Count(), "sound");
+    }
+    size = TFileStream(file, TFileMode::fmOpenRead).Size();
+    out << file << ": valid " << summary << ", " << used << " bytes";
+    if (size > used)
+        out << " (" << Plural(size - used, "byte") << " after the last entry ignored)";
+    out << "\n";
+    return 0;
+}
+
+int InfoCommand(const std::string &file, std::ostream &out) {
+    if (KindOf(file) == LibraryKind::Image) {
+        TGameImages images;
+        ReadLibrary(file, images);
+        const TGameImageLibHeader &h = images.Header();
+        out << "kind: image library\n"
+            << "signature: " << Escaped(reinterpret_cast<const uint8_t *>(h.Signature), 4) << "\n"
+            << "count: " << images.Count() << "\n"
+            << "reserved: " << ToHex(h.Reserved, 4) << "\n";
+        for (int32_t i = 0; i < images.Count(); ++i) {
+            const TGameImageRecord r = images.GetImage(i);
+            out << "image " << i << ": " << r.Width << "x" << r.Height << ", "
+                << RowBytes(r.Width) * r.Height << " pixel bytes, name \"" << NameText(r.Name)
+                << "\"\n";
+        }
+    } else {
+        TGameSounds sounds;
+        ReadLibrary(file, sounds);
+        out << "kind: sound library\n"
+            << "signature: " << Escaped(reinterpret_cast<const uint8_t *>(sounds.Signature()), 4)
+            << "\n"
+            << "count: " << sounds.Count() << "\n";
+        for (int32_t i = 0; i < sounds.Count(); ++i) {
+            const TGameSoundRecord r = sounds.GetSound(i);
+            out << "sound " << i << ": " << FormatText(r.Format) << ", name \"" << NameText(r.Name)
+                << "\", pan " << r.Pan << ", volume " << r.Volume << ", " << r.Size
+                << " sample bytes\n";
+        }
+    }
+    return 0;
+}
+
+int CopyCommand(const std::string &in, const std::string &out) {
+    std::vector<uint8_t> bytes;
+    if (KindOf(in) == LibraryKind::Image) {
+        TGameImages images;
+        ReadLibrary(in, images);
+        bytes = Written(images);
+    } else {
+        TGameSounds sounds;
+        ReadLibrary(in, sounds);
+        bytes = Written(sounds);
+    }
+    ReplaceFile(out, bytes);
+    return 0;
+}
+
+int UnpackCommand(const std::string &file, const std::string &dir) {
+    const LibraryKind kind = KindOf(file);
+    // Everything is read and checked before the folder is touched.
+    TGameImages images;
+    TGameSounds sounds;
+    if (kind == LibraryKind::Image)
+        ReadLibrary(file, images);
+    else
+        ReadLibrary(file, sounds);
+
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir))
+        throw Exception("Cannot create folder \"" + dir + "\". " + error.message());
+
+    Manifest m;
+    m.Kind = kind;
+    std::set<std::string> taken{"library.txt"};
+    if (kind == LibraryKind::Image) {
+        const TGameImageLibHeader &h = images.Header();
+        std::memcpy(m.Signature, h.Signature, 4);
+        std::memcpy(m.Reserved, h.Reserved, 4);
+        std::memcpy(m.Palette, h.Palette, sizeof m.Palette);
+        for (int32_t i = 0; i < images.Count(); ++i) {
+            const TGameImageRecord r = images.GetImage(i);
+            ManifestImage item;
+            item.File = EntryFileName(r.Name, "image", ".bmp", taken);
+            std::memcpy(item.Name, r.Name, 12);
+            ReplaceFile(Join(dir, item.File), EncodeBmp(r, h.Palette));
+            m.Images.push_back(std::move(item));
+        }
+    } else {
+        std::memcpy(m.Signature, sounds.Signature(), 4);
+        for (int32_t i = 0; i < sounds.Count(); ++i) {
+            const TGameSoundRecord r = sounds.GetSound(i);
+            ManifestSound item;
+            item.File = EntryFileName(r.Name, "sound", ".wav", taken);
+            std::memcpy(item.Name, r.Name, 12);
+            item.Pan = r.Pan;
+            item.Volume = r.Volume;
+            item.Format = r.Format;
+            ReplaceFile(Join(dir, item.File), EncodeWav(r));
+            m.Sounds.push_back(std::move(item));
+        }
+    }
+    const std::string text = FormatManifest(m);
+    ReplaceFile(Join(dir, "library.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+    return 0;
+}
+
+namespace {
+std::vector<uint8_t> PackImages(const Manifest &m, const std::string &dir) {
+    TGameImageLibHeader header{};
+    std::memcpy(header.Signature, m.Signature, 4);
+    std::memcpy(header.Reserved, m.Reserved, 4);
+    std::memcpy(header.Palette, m.Palette, sizeof header.Palette);
+    TGameImages images;
+    images.SetHeader(header);
+    for (const ManifestImage &item : m.Images) {
+        const std::string path = Join(dir, item.File);
+        BmpPixels pixels = DecodeBmp(ReadWholeFile(path), path);
+        TGameImageHeader entry{};
+        entry.Width = pixels.Width;
+        entry.Height = pixels.Height;
+        std::memcpy(entry.Name, item.Name, 12);
+        images.AddImage(entry, std::move(pixels.Bits));
+    }
+    return Written(images);
+}
+
+std::vector<uint8_t> PackSounds(const Manifest &m, const std::string &dir) {
+    TGameSounds sounds;
+    sounds.SetSignature(m.Signature);
+    for (const ManifestSound &item : m.Sounds) {
+        const std::string path = Join(dir, item.File);
+        WavSamples wav = DecodeWav(ReadWholeFile(path), path);
+        const TWaveFormat &f = item.Format;
+        if (wav.FormatTag != f.wFormatTag || wav.Channels != f.nChannels ||
+            wav.SamplesPerSec != f.nSamplesPerSec || wav.BitsPerSample != f.wBitsPerSample) {
+            TWaveFormat found{};
+            found.wFormatTag = wav.FormatTag;
+            found.nChannels = wav.Channels;
+            found.nSamplesPerSec = wav.SamplesPerSec;
+            found.wBitsPerSample = wav.BitsPerSample;
+            throw Exception(path + ": WAV format (" + FormatText(found) +
+                            ") disagrees with library.txt (" + FormatText(f) + ")");
+        }
+        TGameSoundHeader entry{};
+        entry.Format = f;
+        std::memcpy(entry.Name, item.Name, 12);
+        entry.Pan = item.Pan;
+        entry.Volume = item.Volume;
+        entry.Size = wav.Size;
+        sounds.AddSound(entry, std::move(wav.Data));
+    }
+    return Written(sounds);
+}
+
+// The packed bytes must read back as a library, or they are not written at all.
+void CheckPacked(LibraryKind kind, const std::vector<uint8_t> &bytes) {
+    TReadOnlyMemoryStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
+    if (kind == LibraryKind::Image)
+        TGameImages().ReadData(stream);
+    else
+        TGameSounds().ReadData(stream);
+}
+} // namespace
+
+int PackCommand(const std::string &dir, const std::string &out) {
+    try {
+        const std::string manifestPath = Join(dir, "library.txt");
+        const std::vector<uint8_t> text = ReadWholeFile(manifestPath);
+        const Manifest m = ParseManifest(std::string(text.begin(), text.end()), manifestPath);
+        const bool wrongName =
+            m.Kind == LibraryKind::Image ? HasExtension(out, "sdl") : HasExtension(out, "iml");
+        if (wrongName)
+            throw Exception("\"" + out + "\" names a library of the other kind than " +
+                            manifestPath + " describes");
+        const std::vector<uint8_t> bytes =
+            m.Kind == LibraryKind::Image ? PackImages(m, dir) : PackSounds(m, dir);
+        CheckPacked(m.Kind, bytes);
+        ReplaceFile(out, bytes);
+    } catch (...) {
+        // A failed pack leaves no output behind, not even an older one: a build must not go
+        // on with a library that no longer matches its folder.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(out, ignored))
+            std::filesystem::remove(out, ignored);
+        throw;
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+// vorlan-lib: checks, shows, copies, unpacks and packs the game's image (.iml) and sound (.sdl)
+// libraries. Exit codes: 0 done, 1 the command failed (the reason alone on stderr's first
+// line), 2 the command line was not understood.
+#include "Commands.h"
+
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+const char *const Usage = "usage: vorlan-lib check FILE\n"
+                          "       vorlan-lib info FILE\n"
+                          "       vorlan-lib copy IN OUT\n"
+                          "       vorlan-lib unpack FILE DIR\n"
+                          "       vorlan-lib pack DIR OUT\n"
+                          "FILE, IN: a library named *.iml (images) or *.sdl (sounds)\n";
+
+int Run(const std::vector<std::string> &args) {
+    if (args.empty())
+        throw UsageError("no command given");
+    const std::string &command = args[0];
+    auto need = [&](size_t operands) {
+        if (args.size() != operands + 1)
+            throw UsageError("\"" + command + "\" takes " + std::to_string(operands) +
+                             (operands == 1 ? " operand" : " operands"));
+    };
+    if (command == "check") {
+        need(1);
+        return CheckCommand(args[1], std::cout);
+    }
+    if (command == "info") {
+        need(1);
+        return InfoCommand(args[1], std::cout);
+    }
+    if (command == "copy") {
+        need(2);
+        return CopyCommand(args[1], args[2]);
+    }
+    if (command == "unpack") {
+        need(2);
+        return UnpackCommand(args[1], args[2]);
+    }
+    if (command == "pack") {
+        need(2);
+        return PackCommand(args[1], args[2]);
+    }
+    throw UsageError("unknown command \"" + command + "\"");
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError &e) {
+        std::cerr << "vorlan-lib: " << e.what() << "\n" << Usage;
+        return 2;
+    } catch (const std::bad_alloc &) {
+        std::cerr << "Out of memory\n";
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}
