@@ -22,7 +22,7 @@ test-normal: build
 	cd build && ctest --output-on-failure -j$(JOBS)
 
 test-asan: build-asan
-	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE play
+	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE '^play$$'
 
 test: test-normal test-asan
 

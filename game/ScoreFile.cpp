@@ -58,19 +58,34 @@ std::string ExecutableDirectory() {
 }
 
 namespace {
+std::string ScoreFolderOverride;
+} // namespace
+
+std::string ScoreFolder() {
+    return ScoreFolderOverride.empty() ? ExecutableDirectory() : ScoreFolderOverride;
+}
+
+void SetScoreFolder(const std::string &folder) { ScoreFolderOverride = folder; }
+
+namespace {
 // The runtime's texts for a failed file operation.
 std::string IoErrorText(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS: return "Dateizugriff verweigert";
+    case EROFS:
+        return "Dateizugriff verweigert";
     case ENOSPC:
-    case EDQUOT: return "Zu wenig Speicherplatz";
-    default: return "E/A-Fehler " + std::to_string(error);
+    case EDQUOT:
+        return "Zu wenig Speicherplatz";
+    default:
+        return "E/A-Fehler " + std::to_string(error);
     }
 }
 
-[[noreturn]] void Fail(int error) { throw Exception(IoErrorText(error)); }
+[[noreturn]] void Fail(int error) {
+    throw Exception(IoErrorText(error));
+}
 } // namespace
 
 void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write) {

@@ -24,6 +24,11 @@ int64_t DecodeScore(const std::string &bytes);
 // (/proc/self/exe), never from argv[0] or the working directory.
 std::string ExecutableDirectory();
 
+// Where the game writes its score file: the executable's folder, unless a test has put another
+// folder in its place (SetScoreFolder; an empty name brings the executable's folder back).
+std::string ScoreFolder();
+void SetScoreFolder(const std::string &folder);
+
 // How the bytes reach the disk; tests put a failing one in its place.
 using ScoreWriteFn = std::function<ssize_t(int fd, const void *data, size_t size)>;
 

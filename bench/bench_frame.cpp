@@ -1,0 +1,90 @@
+// Frame cost: ScreenFlip for each of the three compositions, alone and with the present (the
+// 8-bit to 32-bit conversion and SDL's present on the dummy driver), and one fade step. Uses the
+// game's built description when there is one, else the synthetic test library. The clock is a
+// test clock, so the display's pacing sleeps cost nothing here.
+#include "../tests/game/SyntheticLibrary.h"
+#include "framework/Application.h"
+#include "framework/Clock.h"
+#include "framework/Cursor.h"
+#include "framework/FormDescription.h"
+#include "game/Unit1.h"
+#include "game/VorlanDescription.h"
+#include "pack/display/GameScreen.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+struct Game {
+    TManualClock clock;
+    std::unique_ptr<TApplication> app;
+    std::vector<uint8_t> description;
+    TVorlanform *form = nullptr;
+
+    Game() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetClock(&clock);
+        app = std::make_unique<TApplication>();
+        app->Initialize();
+        app->ErrorBox = [](const std::string &, const std::string &) {};
+        try {
+            TMemoryStream stream;
+            stream.LoadFromFile(VORLAN_BINARY_DIR "/data/Vorlan.form");
+            description = stream.TakeBytes();
+        } catch (const std::exception &) {
+            description = VorlanformDescriptionBytes(synthetic::Stream(), {});
+        }
+        RegisterFormResource("TVorlanform", description.data(), description.size());
+        app->CreateForm(form);
+        app->ShowMainForm();
+        SetCursorSource([] { return TPoint{320, 240}; });
+        form->Screen->Beep = [] {};
+    }
+    ~Game() {
+        app.reset();
+        SetCursorSource(nullptr);
+        SetClock(nullptr);
+    }
+};
+
+void Compose(benchmark::State &state) {
+    Game game;
+    game.form->Game.State = static_cast<int32_t>(state.range(0));
+    game.form->Game.ShotX = 300;
+    game.form->Game.ShotY = 200;
+    for (auto _ : state) {
+        game.form->ScreenFlip(game.form->Screen);
+        benchmark::DoNotOptimize(game.form->Screen->BackBuffer()->Bits());
+    }
+}
+
+void ComposeAndPresent(benchmark::State &state) {
+    Game game;
+    game.form->Game.State = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        game.form->ScreenFlip(game.form->Screen);
+        game.form->Screen->Flip();
+    }
+}
+
+void FadeStep(benchmark::State &state) {
+    Game game;
+    for (auto _ : state)
+        game.form->Screen->FadeOut(0);
+}
+} // namespace
+
+// Argument: the State drawn (0 title, 1 playing, 2 end screen).
+BENCHMARK(Compose)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComposeAndPresent)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FadeStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

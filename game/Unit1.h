@@ -1,0 +1,77 @@
+#pragma once
+// The game form: its components, the game state that every handler shares, and the handlers.
+#include "framework/Form.h"
+
+#include <cstdint>
+#include <random>
+
+class TGameScreen;
+class TGameImageLib;
+class TGameAudio;
+class TGameSoundLib;
+class TTimer;
+class TGameMidi;
+
+enum TGamePhase : int32_t { gsTitle = 0, gsPlaying = 1, gsOver = 2 };
+
+// Fifteen signed 32-bit fields, in this order; all 0 when the form is made.
+struct TGameState {
+    int32_t State = 0;
+    int32_t Hits = 0;
+    int32_t Speed = 0;
+    int32_t TargetFrame = 0;
+    int32_t MouseX = 0;
+    int32_t MouseY = 0;
+    int32_t ScrollX = 0;
+    int32_t ScrollY = 0;
+    int32_t TargetX = 0;
+    int32_t TargetY = 0;
+    int32_t ShotX = 0;
+    int32_t ShotY = 0;
+    int32_t RecoilX = 0;
+    int32_t RecoilY = 0;
+    int32_t CrosshairImage = 0;
+};
+static_assert(sizeof(TGameState) == 15 * 4);
+
+class TVorlanform : public TForm {
+  public:
+    explicit TVorlanform(TComponent *owner);
+
+    // The components, in the order the stored description makes them.
+    TGameScreen *Screen = nullptr;
+    TGameImageLib *ImageLib = nullptr;
+    TGameAudio *Audio = nullptr;
+    TGameSoundLib *SoundLib = nullptr;
+    TTimer *Timer = nullptr;
+    TTimer *Timer60s = nullptr;
+    TGameMidi *Midi = nullptr;
+
+    TGameState Game;
+
+    // Handlers, wired by name from the stored description.
+    void ScreenInitialize(TComponent *Sender);
+    void ScreenFlip(TComponent *Sender);
+    void FormClose(TComponent *Sender, TCloseAction &Action);
+    void FormKeyPress(TComponent *Sender, char &Key);
+    void FormClick(TComponent *Sender);
+    void TimerTimer(TComponent *Sender);
+    void Timer60sTimer(TComponent *Sender);
+    void AudioInitialize(TComponent *Sender);
+
+    void BindComponent(const std::string &name, TComponent *component) override;
+    std::string ClassName() const override { return "TVorlanform"; }
+
+    // The game's pseudo-random numbers: Random(n) gives 0..n-1.
+    void Randomize();
+    int32_t Random(int32_t range);
+
+  private:
+    std::mt19937 FRandom;
+};
+
+// The program's one game form.
+extern TVorlanform *Vorlanform;
+
+// Registers every class the game form's description names, with its settings.
+void RegisterVorlanClasses();

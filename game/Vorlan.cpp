@@ -1,0 +1,27 @@
+// The program entry: the application, its title, the game form, the message loop.
+#include "framework/Application.h"
+#include "game/Unit1.h"
+
+#include <SDL.h>
+
+void RegisterEmbeddedDescription();
+
+int main(int, char **) {
+    RegisterEmbeddedDescription();
+    int exitCode = 0;
+    {
+        TApplication application;
+        try {
+            Application->Initialize();
+        } catch (const std::exception &error) {
+            Application->ShowException(error);
+            return 1;
+        }
+        Application->SetTitle("Vorlan");
+        Application->CreateForm(Vorlanform);
+        Application->Run();
+        exitCode = Application->ExitCode();
+    }
+    SDL_Quit();
+    return exitCode;
+}

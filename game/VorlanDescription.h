@@ -1,0 +1,14 @@
+#pragma once
+// The stored description of the game form: every stored setting of the form and its components,
+// and the two library streams as binary values. The build writes it with vorlan-form and embeds
+// it in the program; tests build their own with small libraries.
+#include "framework/FormDescription.h"
+
+#include <cstdint>
+#include <vector>
+
+// An empty stream leaves that library without a stored value.
+TFormDescription VorlanformDescription(const std::vector<uint8_t> &imageLibrary,
+                                       const std::vector<uint8_t> &soundLibrary);
+std::vector<uint8_t> VorlanformDescriptionBytes(const std::vector<uint8_t> &imageLibrary,
+                                                const std::vector<uint8_t> &soundLibrary);

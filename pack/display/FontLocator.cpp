@@ -1,0 +1,148 @@
+#include "pack/display/FontLocator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dlfcn.h>
+#include <map>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace {
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The Liberation family standing in for a Windows face name.
+std::string Twin(const std::string &family) {
+    const std::string name = Lower(family);
+    if (name == "times new roman" || name == "times" || name == "serif")
+        return "Liberation Serif";
+    if (name == "courier new" || name == "courier" || name == "monospace")
+        return "Liberation Mono";
+    if (name == "arial" || name == "ms sans serif" || name == "helvetica" || name == "sans")
+        return "Liberation Sans";
+    return family;
+}
+
+bool FileExists(const std::string &path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// fontconfig is asked through the shared library when it is there; neither building nor running
+// the program needs it. These few declarations are all of its interface we use.
+struct FcConfig;
+struct FcPattern;
+using FcChar8 = unsigned char;
+using FcBool = int;
+enum FcResult { FcResultMatch = 0, FcResultNoMatch = 1 };
+enum FcMatchKind { FcMatchPattern = 0 };
+constexpr const char *FC_FILE = "file";
+constexpr const char *FC_FAMILY = "family";
+
+std::string AskFontconfig(const std::string &family, bool bold, bool italic) {
+    void *library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
+        return "";
+    using InitFn = FcConfig *(*)();
+    using ParseFn = FcPattern *(*)(const FcChar8 *);
+    using SubstituteFn = FcBool (*)(FcConfig *, FcPattern *, FcMatchKind);
+    using DefaultFn = void (*)(FcPattern *);
+    using MatchFn = FcPattern *(*)(FcConfig *, FcPattern *, FcResult *);
+    using GetStringFn = FcResult (*)(const FcPattern *, const char *, int, FcChar8 **);
+    using DestroyFn = void (*)(FcPattern *);
+    using ConfigDestroyFn = void (*)(FcConfig *);
+    using FiniFn = void (*)();
+    auto init = reinterpret_cast<InitFn>(dlsym(library, "FcInitLoadConfigAndFonts"));
+    auto parse = reinterpret_cast<ParseFn>(dlsym(library, "FcNameParse"));
+    auto substitute = reinterpret_cast<SubstituteFn>(dlsym(library, "FcConfigSubstitute"));
+    auto defaults = reinterpret_cast<DefaultFn>(dlsym(library, "FcDefaultSubstitute"));
+    auto match = reinterpret_cast<MatchFn>(dlsym(library, "FcFontMatch"));
+    auto getString = reinterpret_cast<GetStringFn>(dlsym(library, "FcPatternGetString"));
+    auto destroy = reinterpret_cast<DestroyFn>(dlsym(library, "FcPatternDestroy"));
+    auto configDestroy = reinterpret_cast<ConfigDestroyFn>(dlsym(library, "FcConfigDestroy"));
+    auto fini = reinterpret_cast<FiniFn>(dlsym(library, "FcFini"));
+    std::string found;
+    if (init && parse && substitute && defaults && match && getString && destroy && configDestroy &&
+        fini) {
+        FcConfig *config = init();
+        std::string query = family;
+        if (bold)
+            query += ":bold";
+        if (italic)
+            query += ":italic";
+        FcPattern *pattern = parse(reinterpret_cast<const FcChar8 *>(query.c_str()));
+        if (config && pattern) {
+            substitute(config, pattern, FcMatchPattern);
+            defaults(pattern);
+            FcResult result = FcResultNoMatch;
+            FcPattern *best = match(config, pattern, &result);
+            FcChar8 *file = nullptr;
+            if (best && getString(best, FC_FILE, 0, &file) == FcResultMatch && file)
+                found = reinterpret_cast<const char *>(file);
+            // Only a face of the family asked for will do; fontconfig always answers something.
+            FcChar8 *matchedFamily = nullptr;
+            if (best && getString(best, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+                matchedFamily &&
+                Lower(reinterpret_cast<const char *>(matchedFamily)) != Lower(family))
+                found.clear();
+            if (best)
+                destroy(best);
+        }
+        if (pattern)
+            destroy(pattern);
+        // Asked once per face and remembered by the caller: nothing of fontconfig is kept.
+        if (config)
+            configDestroy(config);
+        fini();
+    }
+    dlclose(library);
+    return found;
+}
+
+std::string DebianPath(const std::string &family, bool bold, bool italic) {
+    std::string stem = family;
+    stem.erase(std::remove(stem.begin(), stem.end(), ' '), stem.end());
+    std::string face = bold && italic ? "BoldItalic"
+                       : bold         ? "Bold"
+                       : italic       ? "Italic"
+                                      : "Regular";
+    for (const char *folder :
+         {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"}) {
+        const std::string path = folder + stem + "-" + face + ".ttf";
+        if (FileExists(path))
+            return path;
+    }
+    return "";
+}
+std::string Locate(const std::string &family, bool bold, bool italic);
+} // namespace
+
+std::string LocateFont(const std::string &family, bool bold, bool italic) {
+    static std::map<std::tuple<std::string, bool, bool>, std::string> known;
+    const auto key = std::make_tuple(family, bold, italic);
+    const auto seen = known.find(key);
+    if (seen != known.end())
+        return seen->second;
+    const std::string path = Locate(family, bold, italic);
+    known[key] = path;
+    return path;
+}
+
+namespace {
+std::string Locate(const std::string &family, bool bold, bool italic) {
+    const std::string twin = Twin(family);
+    std::string path = AskFontconfig(twin, bold, italic);
+    if (FileExists(path))
+        return path;
+    path = DebianPath(twin, bold, italic);
+    if (!path.empty())
+        return path;
+    // Any face of the family; the renderer makes it bold itself.
+    if (bold || italic)
+        return Locate(family, false, false);
+    return "";
+}
+} // namespace

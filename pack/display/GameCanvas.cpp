@@ -1,0 +1,149 @@
+#include "pack/display/GameCanvas.h"
+
+#include "framework/Exception.h"
+#include "pack/display/FontLocator.h"
+
+#include <SDL_ttf.h>
+
+#include <climits>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+int32_t TFont::PixelHeight() const {
+    return static_cast<int32_t>(std::lround(Size * 96.0 / 72.0));
+}
+
+uint8_t NearestPaletteIndex(const TPaletteEntry *palette, TColor color) {
+    if (!palette)
+        return 0;
+    const int red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+    int best = 0;
+    long bestDistance = LONG_MAX;
+    for (int i = 0; i < 256; ++i) {
+        const long dr = palette[i].Red - red, dg = palette[i].Green - green,
+                   db = palette[i].Blue - blue;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+            if (distance == 0)
+                break;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+// Fonts opened so far, by file, size and the styles the renderer adds.
+struct TGameCanvas::Cache {
+    std::map<std::tuple<std::string, int, int>, TTF_Font *> Fonts;
+    std::map<std::tuple<std::string, bool, bool>, std::string> Files;
+    bool Started = false;
+    ~Cache() {
+        for (auto &[key, font] : Fonts)
+            TTF_CloseFont(font);
+        if (Started)
+            TTF_Quit();
+    }
+};
+
+TGameCanvas::TGameCanvas(std::function<TPixels()> pixels,
+                         std::function<const TPaletteEntry *()> palette)
+    : FPixels(std::move(pixels)), FPalette(std::move(palette)), FCache(new Cache) {}
+
+TGameCanvas::~TGameCanvas() {
+    delete FCache;
+}
+
+uint8_t TGameCanvas::NearestIndex(TColor color) const {
+    return NearestPaletteIndex(FPalette ? FPalette() : nullptr, color);
+}
+
+void *TGameCanvas::OpenFont() {
+    if (!FCache->Started) {
+        if (TTF_Init() != 0)
+            throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
+        FCache->Started = true;
+    }
+    const bool bold = Font.Style.count(fsBold) > 0;
+    const bool italic = Font.Style.count(fsItalic) > 0;
+    const auto fileKey = std::make_tuple(Font.Name, bold, italic);
+    auto file = FCache->Files.find(fileKey);
+    if (file == FCache->Files.end())
+        file = FCache->Files.emplace(fileKey, LocateFont(Font.Name, bold, italic)).first;
+    if (file->second.empty())
+        throw Exception("No font found for \"" + Font.Name + "\"");
+    const int pixels = std::max(1, Font.PixelHeight());
+    // The styles the file itself does not have are made by the renderer.
+    int style = TTF_STYLE_NORMAL;
+    const std::string lower = file->second;
+    if (bold && lower.find("Bold") == std::string::npos)
+        style |= TTF_STYLE_BOLD;
+    if (italic && lower.find("Italic") == std::string::npos)
+        style |= TTF_STYLE_ITALIC;
+    if (Font.Style.count(fsUnderline))
+        style |= TTF_STYLE_UNDERLINE;
+    if (Font.Style.count(fsStrikeOut))
+        style |= TTF_STYLE_STRIKETHROUGH;
+    const auto key = std::make_tuple(file->second, pixels, style);
+    auto open = FCache->Fonts.find(key);
+    if (open == FCache->Fonts.end()) {
+        // SDL_ttf counts 72 pixels per inch: a "size" of n is an em of n pixels.
+        TTF_Font *font = TTF_OpenFont(file->second.c_str(), pixels);
+        if (!font)
+            throw Exception("Cannot open font " + file->second + ": " + TTF_GetError());
+        TTF_SetFontStyle(font, style);
+        open = FCache->Fonts.emplace(key, font).first;
+    }
+    return open->second;
+}
+
+void TGameCanvas::TextExtent(const std::string &text, int32_t &width, int32_t &height) {
+    auto *font = static_cast<TTF_Font *>(OpenFont());
+    int w = 0, h = 0;
+    if (TTF_SizeText(font, text.c_str(), &w, &h) != 0)
+        w = h = 0;
+    width = w;
+    height = h;
+}
+
+void TGameCanvas::TextOut(int32_t x, int32_t y, const std::string &text) {
+    if (!FHandle) {
+        FHandle = true;
+        ++FHandlesTaken;
+    }
+    if (text.empty())
+        return;
+    auto *font = static_cast<TTF_Font *>(OpenFont());
+    const TPixels dest = FPixels();
+    // The text is Latin-1, the game's character set; the solid renderer gives index 0 for the
+    // background and 1 for the ink.
+    SDL_Surface *glyphs = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs)
+        throw Exception(std::string("Cannot draw text: ") + TTF_GetError());
+    if (Brush.Style != bsClear) {
+        std::vector<uint8_t> box(static_cast<size_t>(glyphs->w) * glyphs->h,
+                                 NearestIndex(Brush.Color));
+        BlitIndexed(dest, x, y, TConstPixels{box.data(), glyphs->w, glyphs->h, glyphs->w}, false);
+    }
+    const uint8_t ink = NearestIndex(Font.Color);
+    std::vector<uint8_t> inked(static_cast<size_t>(glyphs->w) * glyphs->h, 0);
+    SDL_LockSurface(glyphs);
+    for (int row = 0; row < glyphs->h; ++row) {
+        const auto *in = static_cast<const uint8_t *>(glyphs->pixels) + row * glyphs->pitch;
+        for (int col = 0; col < glyphs->w; ++col)
+            if (in[col] != 0)
+                inked[static_cast<size_t>(row) * glyphs->w + col] = 1;
+    }
+    SDL_UnlockSurface(glyphs);
+    const int w = glyphs->w, h = glyphs->h;
+    SDL_FreeSurface(glyphs);
+    // Ink index 0 would be taken for "no ink" by the keyed copy: write it directly.
+    const int64_t left = std::max<int64_t>(0, x), top = std::max<int64_t>(0, y);
+    const int64_t right = std::min<int64_t>(dest.Width, int64_t{x} + w);
+    const int64_t bottom = std::min<int64_t>(dest.Height, int64_t{y} + h);
+    for (int64_t row = top; row < bottom; ++row)
+        for (int64_t col = left; col < right; ++col)
+            if (inked[static_cast<size_t>((row - y) * w + (col - x))])
+                dest.Bits[row * dest.Pitch + col] = ink;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// A text canvas over an 8-bit surface: font (name, style, size, colour) and brush (style,
+// colour), text drawn in the palette index nearest to the font colour.
+#include "assets/GameImages.h" // TPaletteEntry
+#include "pack/display/IndexedBlit.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+// Colours as the framework writes them: 0x00BBGGRR.
+using TColor = uint32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clRed = 0x0000FF;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = std::set<TFontStyle>;
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    TFontStyles Style;
+    int32_t Size = 8; // points at 96 pixels per inch
+    TColor Color = clBlack;
+    // The em height in pixels: Size * 96 / 72, rounded.
+    int32_t PixelHeight() const;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+struct TBrush {
+    TBrushStyle Style = bsSolid;
+    TColor Color = clWhite;
+};
+
+class TGameCanvas {
+  public:
+    // pixels: where the text goes (asked afresh each time, the surface may swap its memory);
+    // palette: the display's 256 colours, for matching the font and brush colours.
+    TGameCanvas(std::function<TPixels()> pixels, std::function<const TPaletteEntry *()> palette);
+    ~TGameCanvas();
+    TGameCanvas(const TGameCanvas &) = delete;
+    TGameCanvas &operator=(const TGameCanvas &) = delete;
+
+    TFont Font;
+    TBrush Brush;
+
+    // Writes the text with its top-left corner at (x, y); takes the drawing context if it is not
+    // held yet.
+    void TextOut(int32_t x, int32_t y, const std::string &text);
+    // Width and height in pixels the text would take.
+    void TextExtent(const std::string &text, int32_t &width, int32_t &height);
+    bool HandleAllocated() const { return FHandle; }
+    // Hands the drawing context back; nothing happens when none is held.
+    void Release() { FHandle = false; }
+    int HandlesTaken() const { return FHandlesTaken; }
+
+  private:
+    struct Cache;
+    void *OpenFont();
+    uint8_t NearestIndex(TColor color) const;
+
+    std::function<TPixels()> FPixels;
+    std::function<const TPaletteEntry *()> FPalette;
+    Cache *FCache;
+    bool FHandle = false;
+    int FHandlesTaken = 0;
+};
+
+// The palette index whose colour is nearest to colour (the first of equals).
+uint8_t NearestPaletteIndex(const TPaletteEntry *palette, TColor color);

@@ -1,0 +1,25 @@
+#pragma once
+// Copies 8-bit pixels from one buffer into another as palette indexes, unchanged: clipped to the
+// destination, optionally leaving out the source's pixels of index 0. (SDL's own blit between
+// 8-bit surfaces maps colours through the current palette, which is black in the middle of a
+// fade.)
+#include <cstdint>
+
+struct TPixels {
+    uint8_t *Bits;
+    int32_t Width;
+    int32_t Height;
+    int32_t Pitch; // bytes from one row to the next
+};
+
+struct TConstPixels {
+    const uint8_t *Bits;
+    int32_t Width;
+    int32_t Height;
+    int32_t Pitch;
+};
+
+// Puts the source's top-left corner at (x, y); whatever falls outside the destination is cut off.
+void BlitIndexed(const TPixels &dest, int32_t x, int32_t y, const TConstPixels &source,
+                 bool skipZero);
+void FillIndexed(const TPixels &dest, uint8_t index);

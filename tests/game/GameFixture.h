@@ -1,0 +1,76 @@
+#pragma once
+// The real game form, made from a stored description with the synthetic library, on SDL's dummy
+// video driver, with a clock whose waits pass at once and a cursor the test sets.
+#include "framework/Application.h"
+#include "framework/Clock.h"
+#include "framework/Cursor.h"
+#include "framework/FormDescription.h"
+#include "game/SyntheticLibrary.h"
+#include "game/Unit1.h"
+#include "game/VorlanDescription.h"
+#include "pack/display/GameScreen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameFixture : public ::testing::Test {
+  protected:
+    // Registers the description and makes the form; Start shows it.
+    void Create(std::vector<uint8_t> images = synthetic::Stream(), std::vector<uint8_t> sounds = {}) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetClock(&clock);
+        app = std::make_unique<TApplication>();
+        app->Initialize();
+        app->SetTitle("Vorlan");
+        app->ErrorBox = [this](const std::string &title, const std::string &text) {
+            boxes.push_back(title + ": " + text);
+        };
+        description = VorlanformDescriptionBytes(images, sounds);
+        RegisterFormResource("TVorlanform", description.data(), description.size());
+        app->CreateForm(form);
+    }
+    void Start() {
+        app->ShowMainForm();
+        SetCursorSource([this] { return mouse; });
+        if (form && form->Screen) {
+            form->Screen->Beep = [this] { ++beeps; };
+            form->Screen->DebugTrace = [this](const std::string &text) { traces.push_back(text); };
+        }
+    }
+    void SetUp() override {}
+    void TearDown() override {
+        app.reset();
+        Vorlanform = nullptr;
+        SetCursorSource(nullptr);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        SetClock(nullptr);
+    }
+    // Steps of the loop, with errors going where Run sends them.
+    void Step(int n = 1) { app->Step(n); }
+    uint8_t Back(int x, int y) { return form->Screen->BackBuffer()->Bits()[y * 640 + x]; }
+    uint8_t Front(int x, int y) { return form->Screen->Primary()->Bits()[y * 640 + x]; }
+    // Draws one frame of the current state into the back buffer, as the loop does before Flip.
+    void DrawFrame() { form->ScreenFlip(form->Screen); }
+    int CountBack(uint8_t index) {
+        const uint8_t *bits = form->Screen->BackBuffer()->Bits();
+        int n = 0;
+        for (int i = 0; i < 640 * 480; ++i)
+            n += bits[i] == index;
+        return n;
+    }
+
+    TManualClock clock;
+    std::unique_ptr<TApplication> app;
+    TVorlanform *form = nullptr;
+    std::vector<uint8_t> description;
+    std::vector<std::string> boxes;
+    std::vector<std::string> traces;
+    int beeps = 0;
+    TPoint mouse;
+};

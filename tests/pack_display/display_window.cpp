@@ -1,0 +1,77 @@
+// The window side: cursor position clamped to the screen, the frame loop on the idle event,
+// no frames while the application is inactive, surfaces back when it returns.
+#include "pack_display/DisplayFixture.h"
+
+#include "framework/Cursor.h"
+
+namespace {
+using Window = DisplayFixture;
+
+TEST_F(Window, CursorPositionIsClampedToTheScreenAlsoInTheLetterboxBars) {
+    SDL_Window *window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    struct Case {
+        int x, y, wantX, wantY;
+    };
+    // The dummy desktop is larger than 640 x 480: the picture sits in the middle, bars around.
+    const int left = (w - 640) / 2, top = (h - 480) / 2;
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {w - 1, h - 1, 639, 479},
+        {left, top, 0, 0},
+        {left + 639, top + 479, 639, 479},
+        {left + 320, top + 100, 320, 100},
+    };
+    for (const Case &c : cases) {
+        SDL_WarpMouseInWindow(window, c.x, c.y);
+        SDL_PumpEvents();
+        TPoint p;
+        GetCursorPos(p);
+        EXPECT_EQ(p.X, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(p.Y, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Window, FramesRunOnIdleAndStopWhileTheApplicationIsInactive) {
+    int frames = 0, paints = 0;
+    screen->OnFlip = [&](TComponent *) { ++frames; };
+    screen->OnPaint = [&](TComponent *) { ++paints; };
+    screen->SetFlippingEnabled(true);
+    app->HandleMessage();
+    app->HandleMessage();
+    EXPECT_EQ(frames, 2);
+
+    TMessage away;
+    away.Kind = TMessageKind::DeactivateApp;
+    app->PostMessage(away);
+    app->HandleMessage();
+    const int waits = clock.Waits();
+    app->HandleMessage();
+    app->HandleMessage();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(clock.Waits(), waits + 2); // the loop sleeps instead
+
+    // Back: the surfaces are made anew (the palette too), then the frames resume.
+    screen->MarkSurfacesLost();
+    TMessage back;
+    back.Kind = TMessageKind::ActivateApp;
+    app->PostMessage(back);
+    app->HandleMessage();
+    EXPECT_FALSE(screen->SurfacesLost());
+    EXPECT_EQ(paints, 1);
+    app->HandleMessage();
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(Window, ARendererResetMarksTheSurfacesLost) {
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    app->ProcessMessage();
+    EXPECT_TRUE(screen->SurfacesLost());
+    screen->Flip();
+    EXPECT_FALSE(screen->SurfacesLost());
+}
+} // namespace

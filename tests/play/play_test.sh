@@ -1,0 +1,51 @@
+#!/bin/bash
+# The real program under Xvfb, started as the play command starts it: its title screen must be
+# image 0 of its library through the palette, and a close request must end it cleanly.
+# Arguments: BUILD_DIR PLAY_COMPARE PLAY_CLOSE
+set -u
+build=$1 compare=$2 closer=$3
+work=$(mktemp -d)
+game=""
+xvfb=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number of our own, picked by the server.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+
+(cd "$build" && exec ./Vorlan) >"$work/game.log" 2>&1 &
+game=$!
+if ! xdotool search --sync --limit 1 --name '^Vorlan$' >/dev/null 2>&1 & wait_pid=$!; then :; fi
+for _ in $(seq 100); do kill -0 $wait_pid 2>/dev/null || break; sleep 0.1; done
+kill $wait_pid 2>/dev/null
+sleep 1.5 # a few dozen frames
+if ! kill -0 "$game" 2>/dev/null; then
+    echo "the game ended early:"; cat "$work/game.log"; exit 1
+fi
+
+import -window root -depth 8 "rgb:$work/shot.rgb" || exit 1
+if ! "$compare" "$build/data/Vorlan.iml" "$work/shot.rgb" 0; then
+    echo "the title screen is not image 0"
+    exit 1
+fi
+echo "title screen equals image 0"
+
+"$closer" Vorlan || { echo "close request failed"; cat "$work/game.log"; exit 1; }
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+    echo "the game did not end after the close request"; exit 1
+fi
+wait "$game"
+status=$?
+game=""
+echo "the game ended with status $status"
+[ "$status" -eq 0 ] || { cat "$work/game.log"; exit 1; }
