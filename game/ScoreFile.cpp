@@ -65,7 +65,9 @@ std::string ScoreFolder() {
     return ScoreFolderOverride.empty() ? ExecutableDirectory() : ScoreFolderOverride;
 }
 
-void SetScoreFolder(const std::string &folder) { ScoreFolderOverride = folder; }
+void SetScoreFolder(const std::string &folder) {
+    ScoreFolderOverride = folder;
+}
 
 namespace {
 // The runtime's texts for a failed file operation.

@@ -21,7 +21,8 @@
 class GameFixture : public ::testing::Test {
   protected:
     // Registers the description and makes the form; Start shows it.
-    void Create(std::vector<uint8_t> images = synthetic::Stream(), std::vector<uint8_t> sounds = {}) {
+    void Create(std::vector<uint8_t> images = synthetic::Stream(),
+                std::vector<uint8_t> sounds = {}) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SetClock(&clock);
@@ -36,12 +37,13 @@ class GameFixture : public ::testing::Test {
         app->CreateForm(form);
     }
     void Start() {
-        app->ShowMainForm();
-        SetCursorSource([this] { return mouse; });
+        // The error hook's beep and trace are ours from the start: the set-up may already use them.
         if (form && form->Screen) {
             form->Screen->Beep = [this] { ++beeps; };
             form->Screen->DebugTrace = [this](const std::string &text) { traces.push_back(text); };
         }
+        app->ShowMainForm();
+        SetCursorSource([this] { return mouse; });
     }
     void SetUp() override {}
     void TearDown() override {

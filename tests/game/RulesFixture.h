@@ -17,7 +17,8 @@
 class RulesFixture : public GameFixture {
   protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vorlan-rules-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "vorlan-rules-XXXXXX").string();
         folder = ::mkdtemp(tmpl.data());
         previousDir = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -120,8 +121,8 @@ class RulesFixture : public GameFixture {
         if (form->Audio->BufferCount() == 9)
             for (int i = 0; i < 9; ++i)
                 sounds |= Playing(i) ? 1 << i : 0;
-        presents.push_back({clock.NowMs(), ScreenBlack(), ScreenFull(), form->Midi->MusicPlaying(),
-                            sounds});
+        presents.push_back(
+            {clock.NowMs(), ScreenBlack(), ScreenFull(), form->Midi->MusicPlaying(), sounds});
         if (onPresent)
             onPresent();
     }

@@ -11,8 +11,11 @@
 #include <vector>
 
 namespace synthetic {
-// The end sounds last long enough to be still playing when a test looks; the others are short.
-inline int32_t SoundBytes(int index) { return index == 7 || index == 8 ? 22050 : 1103; }
+// The round's start and end sounds last long enough to be still playing when a test looks; the
+// others are short.
+inline int32_t SoundBytes(int index) {
+    return index == 1 || index == 7 || index == 8 ? 22050 : 1103;
+}
 
 inline std::vector<uint8_t> SoundStream() {
     TGameSounds sounds;
@@ -36,11 +39,11 @@ inline std::vector<uint8_t> SoundStream() {
 
 // One middle C held for ten seconds.
 inline void WriteTune(const std::string &path) {
-    const uint8_t bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                             'M', 'T', 'r', 'k', 0, 0, 0, 13,
-                             0x00, 0x90, 60, 100,       // note on
-                             0x8F, 0x00, 0x80, 60, 0,   // 1920 ticks later: note off
+    const uint8_t bytes[] = {'M',  'T',  'h',  'd', 0, 0, 0, 6,  0,    0,    0,  1,   0, 96,
+                             'M',  'T',  'r',  'k', 0, 0, 0, 13, 0x00, 0x90, 60, 100, // note on
+                             0x8F, 0x00, 0x80, 60,  0, // 1920 ticks later: note off
                              0x00, 0xFF, 0x2F, 0x00};  // end of track
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes), sizeof bytes);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 } // namespace synthetic

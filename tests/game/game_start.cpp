@@ -184,6 +184,9 @@ TEST_F(GameStart, ErrorsAfterTheSetUpBeepAndGoToTheTraceAndTheLoopGoesOn) {
     Start();
     form->Game.State = gsPlaying;
     form->Game.CrosshairImage = 99; // no such image: the frame fails at that step
+    // The start-up has its own complaints here (no music file, no sounds): count from now on.
+    beeps = 0;
+    traces.clear();
     const uint64_t slept = clock.SleptUs();
     Step(2);
     // Failing frames still wait a retrace each: no busy loop.

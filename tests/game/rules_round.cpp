@@ -12,11 +12,11 @@ TEST_F(Round, KeysInEveryState) {
         uint8_t key;
         Outcome outcome;
     } cases[] = {
-        {gsTitle, 13, Starts},    {gsTitle, 27, Leaves},     {gsTitle, 'q', Nothing},
-        {gsTitle, 'Q', Nothing},  {gsTitle, 'x', Nothing},   {gsPlaying, 13, Nothing},
-        {gsPlaying, 27, Aborts},  {gsPlaying, 'q', QuitsAtOnce}, {gsPlaying, 'Q', Nothing},
-        {gsPlaying, 'x', Nothing}, {gsOver, 13, Leaves},     {gsOver, 27, Leaves},
-        {gsOver, 'q', Nothing},   {gsOver, 'Q', Nothing},    {gsOver, 'x', Nothing},
+        {gsTitle, 13, Starts},     {gsTitle, 27, Leaves},         {gsTitle, 'q', Nothing},
+        {gsTitle, 'Q', Nothing},   {gsTitle, 'x', Nothing},       {gsPlaying, 13, Nothing},
+        {gsPlaying, 27, Aborts},   {gsPlaying, 'q', QuitsAtOnce}, {gsPlaying, 'Q', Nothing},
+        {gsPlaying, 'x', Nothing}, {gsOver, 13, Leaves},          {gsOver, 27, Leaves},
+        {gsOver, 'q', Nothing},    {gsOver, 'Q', Nothing},        {gsOver, 'x', Nothing},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state) + " key " + std::to_string(c.key));
@@ -209,10 +209,34 @@ TEST_F(Round, WithoutSoundBuffersEnterBeepsAndEscStillLeaves) {
     EXPECT_TRUE(ScreenBlack());
 }
 
-TEST_F(Round, TheTitleTunePlaysFromTheStartAndStopsWithEnter) {
-    StartGame();
+TEST_F(Round, TheTitleTuneStartsWithEachOfTheTwoSoundStartsAndStopsWithEnter) {
+    Create(synthetic::Stream(), synthetic::SoundStream());
+    ASSERT_NE(form, nullptr);
+    int starts = 0;
+    const TNotifyEvent inner = form->Audio->OnInitialize;
+    form->Audio->OnInitialize = [&](TComponent *sender) {
+        ++starts;
+        inner(sender);
+    };
+    Start();
+    EXPECT_EQ(starts, 2);
     EXPECT_TRUE(Playing(0));
     ToPlaying();
     EXPECT_FALSE(Playing(0));
+}
+
+TEST_F(Round, WithoutTheMusicFileTheGameKeepsItsSounds) {
+    std::filesystem::remove(folder / "hintergrund.mid");
+    StartGame();
+    EXPECT_EQ(beeps, 1);
+    ASSERT_FALSE(traces.empty());
+    EXPECT_NE(traces.front().find("hintergrund.mid"), std::string::npos) << traces.front();
+    EXPECT_TRUE(Playing(0));
+    ToPlaying();
+    EXPECT_TRUE(Playing(1));
+    EXPECT_FALSE(form->Midi->MusicPlaying());
+    Key(27);
+    EXPECT_EQ(form->Game.State, gsOver);
+    EXPECT_EQ(ScoreBytes(), EncodeScore(0));
 }
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(Shot, TheBoxIsHeadAndShouldersWithEveryEdgeIncluded) {
         int32_t mx, my;
         bool hit;
     } cases[] = {
-        {275, 220, true},  {320, 220, true},  {290, 200, true}, {290, 255, true},
+        {275, 220, true},  {320, 220, true},  {290, 200, true},  {290, 255, true},
         {275, 200, true},  {320, 255, true},  {274, 220, false}, {321, 220, false},
         {290, 199, false}, {290, 256, false}, // one pixel further out
         {290, 300, false},                    // the lower body
@@ -120,8 +120,8 @@ TEST_F(Shot, TheTargetWalksAndIsPlacedAnewBeyondItsArea) {
         int32_t x, y, speed;
         bool steps;
     } cases[] = {
-        {100, 200, 1, true},  {100, 200, 3, true},  {1264, 200, 2, true}, {1265, 200, 1, false},
-        {500, 479, 1, true},  {500, 480, 1, false}, {1280, 500, 1, false},
+        {100, 200, 1, true}, {100, 200, 3, true},  {1264, 200, 2, true},  {1265, 200, 1, false},
+        {500, 479, 1, true}, {500, 480, 1, false}, {1280, 500, 1, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

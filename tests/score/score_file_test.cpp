@@ -15,7 +15,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Line(char digit) { return std::to_string(ScoreDigitConstant - digit) + "\r\n"; }
+std::string Line(char digit) {
+    return std::to_string(ScoreDigitConstant - digit) + "\r\n";
+}
 
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -139,13 +141,13 @@ TEST(ScoreTool, ReadsTheCountOrRefusesWithOneLine) {
     } cases[] = {
         {EncodeScore(0), 0, "0\n"},
         {EncodeScore(1234), 0, "1234\n"},
-        {"", 1, ""},                                            // empty file
-        {"abc\r\n", 1, ""},                                     // not a number
-        {"-149\r\n", 1, ""},                                    // a sign
+        {"", 1, ""},                                                // empty file
+        {"abc\r\n", 1, ""},                                         // not a number
+        {"-149\r\n", 1, ""},                                        // a sign
         {std::to_string(ScoreDigitConstant - 'A') + "\r\n", 1, ""}, // no digit
         {std::to_string(ScoreDigitConstant - '5') + "\n", 1, ""},   // no CR LF
         {std::to_string(ScoreDigitConstant - '5'), 1, ""},          // no line end at all
-        {Line('0') + Line('1'), 1, ""},                              // a leading zero
+        {Line('0') + Line('1'), 1, ""},                             // a leading zero
     };
     for (const auto &c : cases) {
         WriteBytes(dir.path / "Highscore.dat", c.bytes);
