@@ -11,10 +11,10 @@
 #include <vector>
 
 namespace synthetic {
-// The round's start and end sounds last long enough to be still playing when a test looks; the
-// others are short.
+// The round's start and end sounds last ten seconds, so they are still playing when a test
+// looks, however slow the machine; the others are short.
 inline int32_t SoundBytes(int index) {
-    return index == 1 || index == 7 || index == 8 ? 22050 : 1103;
+    return index == 1 || index == 7 || index == 8 ? 110250 : 1103;
 }
 
 inline std::vector<uint8_t> SoundStream() {

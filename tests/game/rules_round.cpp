@@ -232,8 +232,10 @@ TEST_F(Round, WithoutTheMusicFileTheGameKeepsItsSounds) {
     ASSERT_FALSE(traces.empty());
     EXPECT_NE(traces.front().find("hintergrund.mid"), std::string::npos) << traces.front();
     EXPECT_TRUE(Playing(0));
+    presents.clear();
     ToPlaying();
-    EXPECT_TRUE(Playing(1));
+    ASSERT_FALSE(presents.empty());
+    EXPECT_TRUE(presents.front().Sounds & (1 << 1)); // the round's start is heard as it fades
     EXPECT_FALSE(form->Midi->MusicPlaying());
     Key(27);
     EXPECT_EQ(form->Game.State, gsOver);
