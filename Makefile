@@ -1,6 +1,8 @@
 # Thin wrapper over CMake. `make play` builds and starts the game, `make test` runs every test
 # in a normal and in an ASan+UBSan build.
 JOBS ?= $(shell nproc)
+# Many tests wait on real-time sound output: run twice as many at once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
 .PHONY: deps build build-asan play test test-normal test-asan bench clean format
 
@@ -19,10 +21,10 @@ play: build
 	cd build && ./Vorlan
 
 test-normal: build
-	cd build && ctest --output-on-failure -j$(JOBS)
+	cd build && ctest --output-on-failure -j$(TEST_JOBS)
 
 test-asan: build-asan
-	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE '^play$$'
+	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^play$$'
 
 test: test-normal test-asan
 
