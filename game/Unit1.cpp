@@ -74,7 +74,8 @@ void TVorlanform::Randomize() {
 int32_t TVorlanform::Random(int32_t range) {
     if (range <= 0)
         return 0;
-    return static_cast<int32_t>(FRandom() % static_cast<uint32_t>(range));
+    // Every value below range equally likely (a plain modulo would favour the small ones).
+    return std::uniform_int_distribution<int32_t>(0, range - 1)(FRandom);
 }
 
 void TVorlanform::ScreenInitialize(TComponent *) {
