@@ -15,11 +15,6 @@
 TVorlanform *Vorlanform = nullptr;
 
 namespace {
-// Where the tree stands on the landscape, in drawing order.
-constexpr struct {
-    int32_t X, Y;
-} TreePositions[] = {{40, 195}, {360, 255}, {700, 165}, {1090, 275}};
-
 // "Treffer: " and the count, in the bold serif face, without a box behind it.
 void WriteHits(TGameScreen &screen, int32_t hits, int32_t x, int32_t y, int32_t size,
                TColor color) {

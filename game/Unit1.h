@@ -14,6 +14,13 @@ class TGameMidi;
 
 enum TGamePhase : int32_t { gsTitle = 0, gsPlaying = 1, gsOver = 2 };
 
+// Where the tree stands on the landscape, in drawing order: the playing frame and the first
+// picture of a round both draw it there.
+struct TTreePosition {
+    int32_t X, Y;
+};
+inline constexpr TTreePosition TreePositions[] = {{40, 195}, {360, 255}, {700, 165}, {1090, 275}};
+
 // Fifteen signed 32-bit fields, in this order; all 0 when the form is made.
 struct TGameState {
     int32_t State = 0;

@@ -24,11 +24,6 @@ constexpr int32_t HitSoundCount = 5;
 constexpr int32_t SoundRoundAborted = 7;
 constexpr int32_t SoundRoundEnd = 8;
 
-// The trees of the landscape, drawn over the first picture of a round at scroll 0.
-constexpr struct {
-    int32_t X, Y;
-} TreePositions[] = {{40, 195}, {360, 255}, {700, 165}, {1090, 275}};
-
 // The part of the target figure a shot must meet: head and shoulders.
 constexpr int32_t BoxLeft = 15, BoxRight = 60, BoxTop = 0, BoxBottom = 55;
 constexpr int32_t LandscapeWidth = 1280;
