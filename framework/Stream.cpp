@@ -47,15 +47,34 @@ int64_t TStream::CopyFrom(TStream &source, int64_t count) {
     return count;
 }
 
+// ---- reading and seeking in a block of memory, shared by both memory streams
+
+namespace {
+int64_t ReadMemory(const uint8_t *data, int64_t size, int64_t &position, void *buffer,
+                   int64_t count) {
+    const int64_t available = size - position;
+    const int64_t n = std::clamp<int64_t>(count, 0, available < 0 ? 0 : available);
+    if (n > 0)
+        std::memcpy(buffer, data + position, static_cast<size_t>(n));
+    position += n;
+    return n;
+}
+
+int64_t SeekMemory(int64_t size, int64_t &position, int64_t offset, TSeekOrigin origin) {
+    int64_t base = 0;
+    if (origin == TSeekOrigin::soCurrent)
+        base = position;
+    else if (origin == TSeekOrigin::soEnd)
+        base = size;
+    position = std::max<int64_t>(0, base + offset);
+    return position;
+}
+} // namespace
+
 // ---- TMemoryStream
 
 int64_t TMemoryStream::Read(void *buffer, int64_t count) {
-    const int64_t available = Size() - FPosition;
-    const int64_t n = std::clamp<int64_t>(count, 0, available < 0 ? 0 : available);
-    if (n > 0)
-        std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
-    FPosition += n;
-    return n;
+    return ReadMemory(FData.data(), Size(), FPosition, buffer, count);
 }
 
 int64_t TMemoryStream::Write(const void *buffer, int64_t count) {
@@ -70,13 +89,7 @@ int64_t TMemoryStream::Write(const void *buffer, int64_t count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int64_t base = 0;
-    if (origin == TSeekOrigin::soCurrent)
-        base = FPosition;
-    else if (origin == TSeekOrigin::soEnd)
-        base = Size();
-    FPosition = std::max<int64_t>(0, base + offset);
-    return FPosition;
+    return SeekMemory(Size(), FPosition, offset, origin);
 }
 
 void TMemoryStream::SetSize(int64_t size) {
@@ -111,24 +124,13 @@ void TMemoryStream::SaveToFile(const std::string &fileName) {
 // ---- TReadOnlyMemoryStream
 
 int64_t TReadOnlyMemoryStream::Read(void *buffer, int64_t count) {
-    const int64_t available = FSize - FPosition;
-    const int64_t n = std::clamp<int64_t>(count, 0, available < 0 ? 0 : available);
-    if (n > 0)
-        std::memcpy(buffer, FData + FPosition, static_cast<size_t>(n));
-    FPosition += n;
-    return n;
+    return ReadMemory(FData, FSize, FPosition, buffer, count);
 }
 
 int64_t TReadOnlyMemoryStream::Write(const void *, int64_t) { return 0; }
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int64_t base = 0;
-    if (origin == TSeekOrigin::soCurrent)
-        base = FPosition;
-    else if (origin == TSeekOrigin::soEnd)
-        base = FSize;
-    FPosition = std::max<int64_t>(0, base + offset);
-    return FPosition;
+    return SeekMemory(FSize, FPosition, offset, origin);
 }
 
 // ---- TFileStream
