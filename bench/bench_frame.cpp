@@ -1,7 +1,9 @@
 // Frame cost: ScreenFlip for each of the three compositions, alone and with the present (the
-// 8-bit to 32-bit conversion and SDL's present on the dummy driver), and one fade step. Uses the
-// game's built description when there is one, else the synthetic test library. The clock is a
-// test clock, so the display's pacing sleeps cost nothing here.
+// 8-bit to 32-bit conversion and SDL's present on the dummy driver), the conversion alone, and
+// one fade step, next to plain copies of the screen (640x480 bytes, and the same as 32-bit
+// pixels) to judge them by. Uses the game's built description when there is one, else the
+// synthetic test library. The clock is a test clock, so the display's pacing sleeps cost
+// nothing here.
 #include "../tests/game/SyntheticLibrary.h"
 #include "framework/Application.h"
 #include "framework/Clock.h"
@@ -14,8 +16,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 struct Game {
@@ -71,6 +76,35 @@ void ComposeAndPresent(benchmark::State &state) {
     }
 }
 
+// The playing frame's 8-bit page into 32-bit pixels through the shown colours, as the present
+// does it, into a buffer of the texture's shape.
+void Expand(benchmark::State &state) {
+    Game game;
+    game.form->Game.State = 1;
+    game.form->ScreenFlip(game.form->Screen);
+    TGameSurface *page = game.form->Screen->BackBuffer();
+    const int64_t pitch = int64_t{TGameScreen::ScreenWidth} * 4;
+    std::vector<uint8_t> texture(static_cast<size_t>(pitch) * TGameScreen::ScreenHeight);
+    for (auto _ : state) {
+        ExpandIndexed(page->ConstPixels(), game.form->Screen->ShownColors().data(), texture.data(),
+                      pitch);
+        benchmark::DoNotOptimize(texture.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The yardstick: one plain copy of the screen; argument 1 for 8-bit pixels, 4 for 32-bit ones.
+void Memcpy(benchmark::State &state) {
+    const auto bytes = static_cast<size_t>(TGameScreen::ScreenWidth) * TGameScreen::ScreenHeight *
+                       static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> from(bytes, 7), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void FadeStep(benchmark::State &state) {
     Game game;
     for (auto _ : state)
@@ -86,5 +120,7 @@ BENCHMARK(ComposeAndPresent)
     ->Arg(2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Expand)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FadeStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

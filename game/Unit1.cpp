@@ -18,10 +18,13 @@ namespace {
 // "Treffer: " and the count, in the bold serif face, without a box behind it.
 void WriteHits(TGameScreen &screen, int32_t hits, int32_t x, int32_t y, int32_t size,
                TColor color) {
+    // Drawn every frame: the style set is only built anew when it differs.
+    static const TFontStyles bold{fsBold};
     TGameCanvas &canvas = screen.BackBuffer()->Canvas();
     canvas.Brush.Style = bsClear;
     canvas.Font.Name = "Times New Roman";
-    canvas.Font.Style = {fsBold};
+    if (canvas.Font.Style != bold)
+        canvas.Font.Style = bold;
     canvas.Font.Size = size;
     canvas.Font.Color = color;
     canvas.TextOut(x, y, "Treffer: " + std::to_string(hits));

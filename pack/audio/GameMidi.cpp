@@ -1,32 +1,28 @@
 #include "pack/audio/GameMidi.h"
 
 #include "framework/Exception.h"
+#include "framework/Stream.h"
 #include "pack/audio/AudioOutput.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/MidiSequence.h"
 
 #include <fluidsynth.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sys/stat.h>
+#include <vector>
 
 using audio_output::TAudioOutput;
 
 namespace {
 
-// The small General MIDI set first (6 MB, loads in a few hundredths of a second); else the
-// system's default General MIDI soundfont.
-const char *const SoundFontPaths[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/etc/alternatives/default-GM.sf2",
-    "/usr/share/soundfonts/default.sf2",
-};
+std::vector<std::string> &SoundFontPaths() {
+    static std::vector<std::string> paths = DefaultSoundFontPaths();
+    return paths;
+}
 
 bool IsFile(const char *path) {
     struct stat st {};
@@ -34,6 +30,21 @@ bool IsFile(const char *path) {
 }
 
 } // namespace
+
+std::vector<std::string> DefaultSoundFontPaths() {
+    // The small General MIDI set first (6 MB, loads in a few hundredths of a second); else the
+    // system's default General MIDI soundfont.
+    return {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
+        "/usr/share/sounds/sf2/default-GM.sf2",
+        "/etc/alternatives/default-GM.sf2",
+        "/usr/share/soundfonts/default.sf2",
+    };
+}
+
+void SetSoundFontPaths(const std::vector<std::string> &paths) {
+    SoundFontPaths() = paths;
+}
 
 // The synthesizer with its player. The mixer's music hook renders from it on the audio
 // thread; the GUI thread takes the lock for everything it changes.
@@ -119,8 +130,9 @@ void TGameMidi::InitializeMusic() {
     if (!engine->Synth)
         throw Exception(midi_text::NoPerformance);
 
-    for (const char *path : SoundFontPaths)
-        if (IsFile(path) && fluid_synth_sfload(engine->Synth, path, 1) != FLUID_FAILED) {
+    for (const std::string &path : SoundFontPaths())
+        if (IsFile(path.c_str()) &&
+            fluid_synth_sfload(engine->Synth, path.c_str(), 1) != FLUID_FAILED) {
             engine->SoundFont = path;
             break;
         }
@@ -150,14 +162,17 @@ void TGameMidi::LoadMusic() {
         FEngine->Player.Unload();
         fluid_synth_all_sounds_off(FEngine->Synth, -1);
     }
-    // The name as given: without a folder it is looked up in the current directory.
-    std::ifstream file(FileName, std::ios::binary);
-    if (!file)
-        throw Exception(framework_text::FileOpenError(FileName, std::strerror(errno)));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw Exception(FileName + ": " + std::strerror(errno));
+    // The name as given: without a folder it is looked up in the current directory. The
+    // framework's file stream refuses a folder of that name as a file it cannot open; a plain
+    // stream would open it and fail later with a message that names no file.
+    std::vector<uint8_t> bytes;
+    {
+        TFileStream file(FileName, TFileMode::fmOpenRead);
+        bytes.resize(static_cast<size_t>(std::max<int64_t>(file.Size(), 0)));
+        if (file.Read(bytes.data(), static_cast<int64_t>(bytes.size())) !=
+            static_cast<int64_t>(bytes.size()))
+            throw Exception(FileName + ": " + framework_text::StreamReadError);
+    }
     midi::TMidiSong song;
     try {
         song = midi::ParseMidi(bytes);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TGameAudio;
 struct TMidiEngine;
@@ -13,6 +14,12 @@ struct TMidiEngine;
 namespace midi_text {
 inline constexpr const char *NoPerformance = "Failed to Create Direct music Performance";
 }
+
+// The soundfonts tried in turn when the music starts; the first that loads is played with.
+// Without any, the music stays silent and one line on stderr names the package to install.
+std::vector<std::string> DefaultSoundFontPaths();
+// Tests try their own list (none, a broken file, ...).
+void SetSoundFontPaths(const std::vector<std::string> &paths);
 
 class TGameMidi : public TComponent {
   public:

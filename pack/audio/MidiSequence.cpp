@@ -127,7 +127,12 @@ TMidiSong ParseMidi(const std::vector<uint8_t> &bytes) {
         uint32_t tick = 0;
         uint8_t running = 0;
         while (!track.AtEnd()) {
-            tick += track.VarLen();
+            const uint32_t delta = track.VarLen();
+            // A track longer than a tick count can hold would wrap round and put its later
+            // messages back at its start, after the song's end.
+            if (delta > std::numeric_limits<uint32_t>::max() - tick)
+                throw std::runtime_error("a MIDI track is too long");
+            tick += delta;
             uint8_t status = track.Byte();
             if (status == 0xFF) {
                 const uint8_t type = track.Byte();

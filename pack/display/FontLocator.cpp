@@ -6,6 +6,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <tuple>
+#include <vector>
 
 namespace {
 std::string Lower(std::string text) {
@@ -42,10 +43,17 @@ enum FcMatchKind { FcMatchPattern = 0 };
 constexpr const char *FC_FILE = "file";
 constexpr const char *FC_FAMILY = "family";
 
-std::string AskFontconfig(const std::string &family, bool bold, bool italic) {
+// fontconfig's best face for the query: its file and its family ("" and "" when fontconfig is
+// not there or knows no font at all).
+struct TFontAnswer {
+    std::string File;
+    std::string Family;
+};
+
+TFontAnswer AskFontconfig(const std::string &family, bool bold, bool italic) {
     void *library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
-        return "";
+        return {};
     using InitFn = FcConfig *(*)();
     using ParseFn = FcPattern *(*)(const FcChar8 *);
     using SubstituteFn = FcBool (*)(FcConfig *, FcPattern *, FcMatchKind);
@@ -64,7 +72,7 @@ std::string AskFontconfig(const std::string &family, bool bold, bool italic) {
     auto destroy = reinterpret_cast<DestroyFn>(dlsym(library, "FcPatternDestroy"));
     auto configDestroy = reinterpret_cast<ConfigDestroyFn>(dlsym(library, "FcConfigDestroy"));
     auto fini = reinterpret_cast<FiniFn>(dlsym(library, "FcFini"));
-    std::string found;
+    TFontAnswer found;
     if (init && parse && substitute && defaults && match && getString && destroy && configDestroy &&
         fini) {
         FcConfig *config = init();
@@ -79,15 +87,16 @@ std::string AskFontconfig(const std::string &family, bool bold, bool italic) {
             defaults(pattern);
             FcResult result = FcResultNoMatch;
             FcPattern *best = match(config, pattern, &result);
+            // With any font installed fontconfig answers something: the face asked for, or the
+            // nearest it has by its own rules (metric twins, then the generic family).
             FcChar8 *file = nullptr;
-            if (best && getString(best, FC_FILE, 0, &file) == FcResultMatch && file)
-                found = reinterpret_cast<const char *>(file);
-            // Only a face of the family asked for will do; fontconfig always answers something.
             FcChar8 *matchedFamily = nullptr;
-            if (best && getString(best, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-                matchedFamily &&
-                Lower(reinterpret_cast<const char *>(matchedFamily)) != Lower(family))
-                found.clear();
+            if (best && getString(best, FC_FILE, 0, &file) == FcResultMatch && file &&
+                FileExists(reinterpret_cast<const char *>(file))) {
+                found.File = reinterpret_cast<const char *>(file);
+                if (getString(best, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily)
+                    found.Family = reinterpret_cast<const char *>(matchedFamily);
+            }
             if (best)
                 destroy(best);
         }
@@ -102,26 +111,37 @@ std::string AskFontconfig(const std::string &family, bool bold, bool italic) {
     return found;
 }
 
-std::string DebianPath(const std::string &family, bool bold, bool italic) {
+std::vector<std::string> &Folders() {
+    static std::vector<std::string> folders = DefaultFontFolders();
+    return folders;
+}
+
+std::string FolderPath(const std::string &family, bool bold, bool italic) {
     std::string stem = family;
     stem.erase(std::remove(stem.begin(), stem.end(), ' '), stem.end());
     std::string face = bold && italic ? "BoldItalic"
                        : bold         ? "Bold"
                        : italic       ? "Italic"
                                       : "Regular";
-    for (const char *folder :
-         {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"}) {
+    for (std::string folder : Folders()) {
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
         const std::string path = folder + stem + "-" + face + ".ttf";
         if (FileExists(path))
             return path;
     }
     return "";
 }
+
+std::map<std::tuple<std::string, bool, bool>, std::string> &Known() {
+    static std::map<std::tuple<std::string, bool, bool>, std::string> known;
+    return known;
+}
 std::string Locate(const std::string &family, bool bold, bool italic);
 } // namespace
 
 std::string LocateFont(const std::string &family, bool bold, bool italic) {
-    static std::map<std::tuple<std::string, bool, bool>, std::string> known;
+    auto &known = Known();
     const auto key = std::make_tuple(family, bold, italic);
     const auto seen = known.find(key);
     if (seen != known.end())
@@ -131,18 +151,38 @@ std::string LocateFont(const std::string &family, bool bold, bool italic) {
     return path;
 }
 
+std::vector<std::string> DefaultFontFolders() {
+    return {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"};
+}
+
+void SetFontFolders(const std::vector<std::string> &folders) {
+    Folders() = folders;
+    Known().clear();
+}
+
 namespace {
 std::string Locate(const std::string &family, bool bold, bool italic) {
     const std::string twin = Twin(family);
-    std::string path = AskFontconfig(twin, bold, italic);
-    if (FileExists(path))
-        return path;
-    path = DebianPath(twin, bold, italic);
+    const TFontAnswer answer = AskFontconfig(twin, bold, italic);
+    if (!answer.File.empty() && Lower(answer.Family) == Lower(twin))
+        return answer.File;
+    // fontconfig may not be there, or may not know the twin the folders hold.
+    std::string path = FolderPath(twin, bold, italic);
+    if (path.empty() && (bold || italic))
+        path = FolderPath(twin, false, false); // the renderer adds the style itself
     if (!path.empty())
         return path;
-    // Any face of the family; the renderer makes it bold itself.
-    if (bold || italic)
-        return Locate(family, false, false);
+    // No twin installed: fontconfig's nearest face.
+    if (!answer.File.empty())
+        return answer.File;
+    // Without fontconfig, any face of the set is better than no text.
+    for (const char *other : {"Liberation Serif", "Liberation Sans", "Liberation Mono"}) {
+        path = FolderPath(other, bold, italic);
+        if (path.empty())
+            path = FolderPath(other, false, false);
+        if (!path.empty())
+            return path;
+    }
     return "";
 }
 } // namespace

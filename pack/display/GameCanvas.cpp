@@ -5,10 +5,13 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 int32_t TFont::PixelHeight() const {
     return static_cast<int32_t>(std::lround(Size * 96.0 / 72.0));
@@ -34,10 +37,48 @@ uint8_t NearestPaletteIndex(const TPaletteEntry *palette, TColor color) {
     return static_cast<uint8_t>(best);
 }
 
-// Fonts opened so far, by file, size and the styles the renderer adds.
+namespace {
+// One horizontal stretch of ink in a rendered text, relative to the text's top-left corner.
+struct TInkRun {
+    int32_t Row;
+    int32_t Left;
+    int32_t Length;
+};
+
+// The ink of the last text drawn. The count is drawn every frame and changes seldom: rendering
+// it once and keeping the stretches of ink saves the renderer's work and two allocations a frame.
+// The colours are not part of it; they are applied at every draw.
+struct TInkCache {
+    void *Font = nullptr;
+    std::string Text;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<TInkRun> Runs;
+};
+
+void FillClipped(const TPixels &dest, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                 uint8_t index) {
+    left = std::max<int64_t>(0, left);
+    top = std::max<int64_t>(0, top);
+    right = std::min<int64_t>(dest.Width, right);
+    bottom = std::min<int64_t>(dest.Height, bottom);
+    if (left >= right)
+        return;
+    for (int64_t row = top; row < bottom; ++row)
+        std::memset(dest.Bits + row * dest.Pitch + left, index, static_cast<size_t>(right - left));
+}
+} // namespace
+
+// Fonts opened so far, by file, size and the styles the renderer adds; the last text's ink.
 struct TGameCanvas::Cache {
     std::map<std::tuple<std::string, int, int>, TTF_Font *> Fonts;
     std::map<std::tuple<std::string, bool, bool>, std::string> Files;
+    TInkCache Ink;
+    // The font of the last call, for the canvas that draws with the same font every frame.
+    std::string LastName;
+    TFontStyles LastStyle;
+    int32_t LastSize = 0;
+    TTF_Font *LastFont = nullptr;
     bool Started = false;
     ~Cache() {
         for (auto &[key, font] : Fonts)
@@ -60,6 +101,9 @@ uint8_t TGameCanvas::NearestIndex(TColor color) const {
 }
 
 void *TGameCanvas::OpenFont() {
+    if (FCache->LastFont && Font.Size == FCache->LastSize && Font.Name == FCache->LastName &&
+        Font.Style == FCache->LastStyle)
+        return FCache->LastFont;
     if (!FCache->Started) {
         if (TTF_Init() != 0)
             throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
@@ -95,6 +139,10 @@ void *TGameCanvas::OpenFont() {
         TTF_SetFontStyle(font, style);
         open = FCache->Fonts.emplace(key, font).first;
     }
+    FCache->LastName = Font.Name;
+    FCache->LastStyle = Font.Style;
+    FCache->LastSize = Font.Size;
+    FCache->LastFont = open->second;
     return open->second;
 }
 
@@ -115,35 +163,46 @@ void TGameCanvas::TextOut(int32_t x, int32_t y, const std::string &text) {
     if (text.empty())
         return;
     auto *font = static_cast<TTF_Font *>(OpenFont());
+    TInkCache &ink = FCache->Ink;
+    if (ink.Font != font || ink.Text != text) {
+        // The text is Latin-1, the game's character set; the solid renderer gives index 0 for
+        // the background and 1 for the ink.
+        SDL_Surface *glyphs =
+            TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!glyphs)
+            throw Exception(std::string("Cannot draw text: ") + TTF_GetError());
+        ink.Font = nullptr;
+        ink.Runs.clear();
+        SDL_LockSurface(glyphs);
+        for (int32_t row = 0; row < glyphs->h; ++row) {
+            const auto *in = static_cast<const uint8_t *>(glyphs->pixels) + row * glyphs->pitch;
+            for (int32_t col = 0; col < glyphs->w;) {
+                if (in[col] == 0) {
+                    ++col;
+                    continue;
+                }
+                const int32_t start = col;
+                while (col < glyphs->w && in[col] != 0)
+                    ++col;
+                ink.Runs.push_back({row, start, col - start});
+            }
+        }
+        SDL_UnlockSurface(glyphs);
+        ink.Width = glyphs->w;
+        ink.Height = glyphs->h;
+        SDL_FreeSurface(glyphs);
+        ink.Font = font;
+        ink.Text = text;
+    }
     const TPixels dest = FPixels();
-    // The text is Latin-1, the game's character set; the solid renderer gives index 0 for the
-    // background and 1 for the ink.
-    SDL_Surface *glyphs = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!glyphs)
-        throw Exception(std::string("Cannot draw text: ") + TTF_GetError());
-    if (Brush.Style != bsClear) {
-        std::vector<uint8_t> box(static_cast<size_t>(glyphs->w) * glyphs->h,
-                                 NearestIndex(Brush.Color));
-        BlitIndexed(dest, x, y, TConstPixels{box.data(), glyphs->w, glyphs->h, glyphs->w}, false);
+    if (Brush.Style != bsClear)
+        FillClipped(dest, x, y, int64_t{x} + ink.Width, int64_t{y} + ink.Height,
+                    NearestIndex(Brush.Color));
+    // Written directly, not by the keyed copy: an ink of index 0 must show too.
+    const uint8_t index = NearestIndex(Font.Color);
+    for (const TInkRun &run : ink.Runs) {
+        const int64_t row = int64_t{y} + run.Row;
+        const int64_t left = int64_t{x} + run.Left;
+        FillClipped(dest, left, row, left + run.Length, row + 1, index);
     }
-    const uint8_t ink = NearestIndex(Font.Color);
-    std::vector<uint8_t> inked(static_cast<size_t>(glyphs->w) * glyphs->h, 0);
-    SDL_LockSurface(glyphs);
-    for (int row = 0; row < glyphs->h; ++row) {
-        const auto *in = static_cast<const uint8_t *>(glyphs->pixels) + row * glyphs->pitch;
-        for (int col = 0; col < glyphs->w; ++col)
-            if (in[col] != 0)
-                inked[static_cast<size_t>(row) * glyphs->w + col] = 1;
-    }
-    SDL_UnlockSurface(glyphs);
-    const int w = glyphs->w, h = glyphs->h;
-    SDL_FreeSurface(glyphs);
-    // Ink index 0 would be taken for "no ink" by the keyed copy: write it directly.
-    const int64_t left = std::max<int64_t>(0, x), top = std::max<int64_t>(0, y);
-    const int64_t right = std::min<int64_t>(dest.Width, int64_t{x} + w);
-    const int64_t bottom = std::min<int64_t>(dest.Height, int64_t{y} + h);
-    for (int64_t row = top; row < bottom; ++row)
-        for (int64_t col = left; col < right; ++col)
-            if (inked[static_cast<size_t>((row - y) * w + (col - x))])
-                dest.Bits[row * dest.Pitch + col] = ink;
 }

@@ -6,6 +6,8 @@
 #include "framework/Exception.h"
 #include "framework/Form.h"
 #include "pack/audio/GameAudio.h"
+#include "pack/display/FontLocator.h"
+#include "pack/display/RunStats.h"
 
 #include <SDL.h>
 
@@ -97,6 +99,8 @@ void TGameSurface::ReleaseCanvas() {
 // ---- the display ----
 
 TGameScreen::TGameScreen(TComponent *owner) : TComponent(owner) {
+    // The screen comes first in the game's form: the libraries are read after it.
+    run_stats::Begin(run_stats::Span::FormRead);
     // A short tone through the sound output; the terminal bell where there is none.
     Beep = [] {
         if (AudioBeep())
@@ -126,6 +130,7 @@ TGameScreen::~TGameScreen() {
 }
 
 void TGameScreen::Loaded() {
+    run_stats::End(run_stats::Span::FormRead);
     // Full-screen operation: the form loses its frame and stays on top, black.
     if (FForm && !WindowMode) {
         FForm->BorderStyle = TBorderStyle::bsNone;
@@ -170,10 +175,14 @@ void TGameScreen::FormActivate() {
         }
         return;
     }
+    run_stats::Begin(run_stats::Span::SoundStart);
     if (OnInitialize)
         OnInitialize(this);
+    run_stats::End(run_stats::Span::SoundStart);
     // Then every audio component of the form starts; a start replaces the one before it.
+    run_stats::Begin(run_stats::Span::AudioAgain);
     ForEachAudio([](TGameAudio &audio) { audio.Initialize(); });
+    run_stats::End(run_stats::Span::AudioAgain);
 }
 
 void TGameScreen::ForEachAudio(const std::function<void(TGameAudio &)> &action) {
@@ -193,6 +202,17 @@ void TGameScreen::Initialize() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw Exception(display_text::NoDirectDraw);
         FVideoStarted = true;
+        // Without a screen SDL falls back on drivers that show nothing (offscreen, dummy): a
+        // full-screen game nobody can see is no game. Only when asked for by name (tests do).
+        const char *driver = SDL_GetCurrentVideoDriver();
+        const std::string wanted =
+            SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+        if (driver && wanted.empty() &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+            throw Exception(display_text::NoDirectDraw);
+        // Without any font the count on every frame would fail: say so once, before the window.
+        if (LocateFont(TFont().Name, false, false).empty())
+            throw Exception(font_text::NoFont);
 
         // The whole desktop, without a mode switch; the 640x480 picture is scaled into it.
         const std::string title = Application ? Application->Title() : std::string("Vorlan");
@@ -259,7 +279,9 @@ void TGameScreen::Initialize() {
             return point;
         });
 
+        run_stats::Begin(run_stats::Span::Surfaces);
         SetImageLibrary(ImageLibrary, true);
+        run_stats::End(run_stats::Span::Surfaces);
         FInitialized = true;
         FAppActive = true;
     } catch (...) {
@@ -402,13 +424,7 @@ void TGameScreen::Present(const TGameSurface &page) {
         FLost = true;
         return;
     }
-    const uint8_t *in = page.Bits();
-    for (int32_t row = 0; row < ScreenHeight; ++row) {
-        auto *out = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + row * pitch);
-        for (int32_t col = 0; col < ScreenWidth; ++col)
-            out[col] = 0xFF000000u | FShown[in[col]];
-        in += ScreenWidth;
-    }
+    ExpandIndexed(page.ConstPixels(), FShown.data(), static_cast<uint8_t *>(pixels), pitch);
     SDL_UnlockTexture(AsTexture(FTexture));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -416,6 +432,7 @@ void TGameScreen::Present(const TGameSurface &page) {
     const uint64_t before = Clock().NowUs();
     SDL_RenderPresent(renderer);
     ++FPresents;
+    run_stats::Presented(FPresents);
     Pace(Clock().NowUs() - before);
     if (OnPresented)
         OnPresented(FShown);
@@ -558,8 +575,11 @@ void TGameScreen::AppMessage(TMessage &message, bool &handled) {
         }
         break;
     case TMessageKind::SurfacesLost:
+        // Made anew at once, between two frames, so that the next frame is drawn whole (a draw
+        // that found them lost would leave its image out). Should that fail, draws try again.
         FLost = true;
         handled = true;
+        RestoreSurfaces();
         break;
     default:
         break;

@@ -1,7 +1,29 @@
 #include "pack/display/IndexedBlit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+namespace {
+// Sixteen pixels at a time: a keyed copy is a select, not a branch per pixel. GCC's and Clang's
+// vector types turn this into the machine's byte compares on any target.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+void CopySkippingZero(uint8_t *out, const uint8_t *in, size_t width) {
+    size_t i = 0;
+    for (; i + 16 <= width; i += 16) {
+        Bytes16 source, dest;
+        std::memcpy(&source, in + i, 16);
+        std::memcpy(&dest, out + i, 16);
+        const auto empty = reinterpret_cast<Bytes16>(source == 0);
+        dest = (dest & empty) | source;
+        std::memcpy(out + i, &dest, 16);
+    }
+    for (; i < width; ++i)
+        if (in[i] != 0)
+            out[i] = in[i];
+}
+} // namespace
 
 void BlitIndexed(const TPixels &dest, int32_t x, int32_t y, const TConstPixels &source,
                  bool skipZero) {
@@ -16,17 +38,39 @@ void BlitIndexed(const TPixels &dest, int32_t x, int32_t y, const TConstPixels &
     for (int64_t row = top; row < bottom; ++row) {
         uint8_t *out = dest.Bits + row * dest.Pitch + left;
         const uint8_t *in = source.Bits + (row - y) * source.Pitch + (left - x);
-        if (!skipZero) {
+        if (skipZero)
+            CopySkippingZero(out, in, width);
+        else
             std::memcpy(out, in, width);
-            continue;
-        }
-        for (size_t i = 0; i < width; ++i)
-            if (in[i] != 0)
-                out[i] = in[i];
     }
 }
 
 void FillIndexed(const TPixels &dest, uint8_t index) {
     for (int32_t row = 0; row < dest.Height; ++row)
         std::memset(dest.Bits + int64_t{row} * dest.Pitch, index, static_cast<size_t>(dest.Width));
+}
+
+void ExpandIndexed(const TConstPixels &source, const uint32_t *colours, uint8_t *out,
+                   int64_t pitch) {
+    // The opaque colours once, so the loop is one load and one store a pixel.
+    uint32_t opaque[256];
+    for (int i = 0; i < 256; ++i)
+        opaque[i] = 0xFF000000u | colours[i];
+    for (int32_t row = 0; row < source.Height; ++row) {
+        const uint8_t *in = source.Bits + int64_t{row} * source.Pitch;
+        auto *line = reinterpret_cast<uint32_t *>(out + row * pitch);
+        int32_t col = 0;
+        // Eight indexes a read (the first in the lowest byte on a little-endian machine): the
+        // loop then keeps to one lookup and one store a pixel.
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; col + 8 <= source.Width; col += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, in + col, 8);
+                for (int k = 0; k < 8; ++k)
+                    line[col + k] = opaque[(eight >> (8 * k)) & 0xFF];
+            }
+        }
+        for (; col < source.Width; ++col)
+            line[col] = opaque[in[col]];
+    }
 }

@@ -65,13 +65,18 @@ TEST_F(Window, FramesRunOnIdleAndStopWhileTheApplicationIsInactive) {
     EXPECT_EQ(frames, 3);
 }
 
-TEST_F(Window, ARendererResetMarksTheSurfacesLost) {
+TEST_F(Window, ARendererResetRestoresTheSurfacesAtOnce) {
+    TGameSurface *image = screen->ImageSurface(0);
+    const std::vector<uint8_t> before(image->Bits(),
+                                      image->Bits() + image->Width() * image->Height());
+    std::fill(image->Bits(), image->Bits() + before.size(), uint8_t{99});
     SDL_Event reset{};
     reset.type = SDL_RENDER_TARGETS_RESET;
     SDL_PushEvent(&reset);
     app->ProcessMessage();
-    EXPECT_TRUE(screen->SurfacesLost());
-    screen->Flip();
+    // Between two frames: the next frame finds everything there.
     EXPECT_FALSE(screen->SurfacesLost());
+    image = screen->ImageSurface(0);
+    EXPECT_EQ(std::vector<uint8_t>(image->Bits(), image->Bits() + before.size()), before);
 }
 } // namespace

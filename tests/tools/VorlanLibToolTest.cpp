@@ -130,34 +130,98 @@ TEST_F(VorlanLib, CheckAcceptsLibrariesByExtensionInAnyCase) {
     EXPECT_NE(soundResult.Out.find("1 byte after the last entry ignored"), std::string::npos);
 }
 
-TEST_F(VorlanLib, CheckReportsTheLibraryErrorAloneOnTheFirstLine) {
-    struct Case {
-        std::string File;
-        Bytes Content;
-        std::string Error;
-    };
-    Bytes badCount = Sounds();
-    streams::SetI32(badCount, 4, 0);
-    Bytes zeroWidth = Images();
-    streams::SetI32(zeroWidth, streams::ImageHeaderBytes, 0);
-    const std::vector<Case> cases = {
-        {"sig.iml", streams::ImageStream(kImageSizes, "IL11"), "Not a valid Image Library File"},
-        {"sig.sdl", streams::SoundStream(kSoundSizes, "IL10"), "Not a valid Sound Library File"},
-        {"count.sdl", badCount, "TGameSounds: GemMem Failed for FSounds"},
-        {"width.iml", zeroWidth, "TGameImage: GemMem Failed for ImgHdr.Bits"},
-        {"cut.iml", Head(Images(), Images().size() - 1), "Stream read error"},
-    };
-    for (const Case &c : cases) {
-        WriteFile(At(c.File), c.Content);
-        const Result r = Run({"check", At(c.File)});
-        EXPECT_EQ(r.Exit, 1) << c.File;
-        EXPECT_EQ(r.Err, c.Error + "\n") << c.File;
-    }
-    const Result missing = Run({"check", At("none.iml")});
-    EXPECT_EQ(missing.Exit, 1);
-    EXPECT_EQ(missing.FirstErrorLine(),
-              "Cannot open file \"" + At("none.iml").string() + "\". No such file or directory");
+// A damaged library, read by every command that reads one: the library's own error text alone
+// on stderr, exit 1, nothing on stdout and nothing written.
+struct MalformedLibrary {
+    const char *Name;
+    const char *File;
+    // The file's bytes; none: the file is missing, or is a folder when Folder is set.
+    std::function<Bytes()> Content;
+    std::string Error; // the whole error line; "@" stands for the file's path
+    bool Folder = false;
+};
+
+void PrintTo(const MalformedLibrary &c, std::ostream *os) {
+    *os << c.Name;
 }
+
+Bytes With(Bytes bytes, size_t at, int32_t value) {
+    streams::SetI32(bytes, at, value);
+    return bytes;
+}
+
+const size_t kImage1 = streams::ImageEntryOffset(kImageSizes, 1);
+const size_t kSound1 = streams::SoundEntryOffset(kSoundSizes, 1);
+const size_t kSoundSize1 = kSound1 + 40; // where sound 1 says how many sample bytes follow
+const std::string kNoImageTable = "TGameImage: GemMem Failed for FImages";
+const std::string kNoImageBits = "TGameImage: GemMem Failed for ImgHdr.Bits";
+const std::string kNoSoundTable = "TGameSounds: GemMem Failed for FSounds";
+const std::string kNoSoundData = "TGameSounds: GemMem Failed for Sound.Data";
+const std::string kReadError = "Stream read error";
+
+const MalformedLibrary kMalformed[] = {
+    {"ImageSignature", "a.iml", [] { return streams::ImageStream(kImageSizes, "IL11"); },
+     "Not a valid Image Library File"},
+    {"ImageCountNegative", "a.iml", [] { return With(Images(), 4, -1); }, kNoImageTable},
+    {"ImageCountHuge", "a.iml", [] { return With(Images(), 4, 0x7fffffff); }, kReadError},
+    {"ImageCountOneTooMany", "a.iml", [] { return With(Images(), 4, 5); }, kReadError},
+    {"ImageWidthZero", "a.iml", [] { return With(Images(), kImage1, 0); }, kNoImageBits},
+    {"ImageHuge", "a.iml",
+     [] { return With(With(Images(), kImage1, 0x7fffffff), kImage1 + 4, 0x7fffffff); }, kReadError},
+    {"ImageEmpty", "a.iml", [] { return Bytes{}; }, kReadError},
+    {"ImageCutInPalette", "a.iml", [] { return Head(Images(), 700); }, kReadError},
+    {"ImageCutInEntryHeader", "a.iml", [] { return Head(Images(), kImage1 + 10); }, kReadError},
+    {"ImageCutInPixels", "a.iml", [] { return Head(Images(), Images().size() - 1); }, kReadError},
+    {"ImageMissing", "a.iml", nullptr, "Cannot open file \"@\". No such file or directory"},
+    {"ImageFolder", "a.iml", nullptr, "Cannot open file \"@\". Is a directory", true},
+    {"SoundSignature", "a.sdl", [] { return streams::SoundStream(kSoundSizes, "IL10"); },
+     "Not a valid Sound Library File"},
+    {"SoundCountZero", "a.sdl", [] { return With(Sounds(), 4, 0); }, kNoSoundTable},
+    {"SoundCountHuge", "a.sdl", [] { return With(Sounds(), 4, 0x7fffffff); }, kReadError},
+    {"SoundSizeZero", "a.sdl", [] { return With(Sounds(), kSoundSize1, 0); }, kNoSoundData},
+    {"SoundSizeHuge", "a.sdl", [] { return With(Sounds(), kSoundSize1, 0x7fffffff); }, kReadError},
+    {"SoundEmpty", "a.sdl", [] { return Bytes{}; }, kReadError},
+    {"SoundCutInEntryHeader", "a.sdl", [] { return Head(Sounds(), kSound1 + 30); }, kReadError},
+    {"SoundCutInSamples", "a.sdl", [] { return Head(Sounds(), Sounds().size() - 1); }, kReadError},
+    {"SoundFolder", "a.sdl", nullptr, "Cannot open file \"@\". Is a directory", true},
+};
+
+class MalformedLibraries : public VorlanLib,
+                           public ::testing::WithParamInterface<MalformedLibrary> {};
+
+TEST_P(MalformedLibraries, EveryReadingCommandGivesTheLibraryErrorAndWritesNothing) {
+    const MalformedLibrary &c = GetParam();
+    const fs::path file = At(c.File);
+    if (c.Content)
+        WriteFile(file, c.Content());
+    if (c.Folder)
+        fs::create_directory(file);
+    std::string error = c.Error;
+    if (const size_t at = error.find('@'); at != std::string::npos)
+        error.replace(at, 1, file.string());
+    const std::string copy = file.extension() == ".iml" ? "out.iml" : "out.sdl";
+    const Bytes before = c.Content ? ReadFile(file) : Bytes{};
+
+    for (const auto &args : std::vector<std::vector<std::string>>{{"check", file},
+                                                                  {"info", file},
+                                                                  {"copy", file, At(copy)},
+                                                                  {"copy", file, file},
+                                                                  {"unpack", file, At("dir")}}) {
+        SCOPED_TRACE(args[0] + " " + args.back());
+        const Result r = Run(args);
+        EXPECT_EQ(r.Exit, 1); // a crash or a sanitizer's report shows up here or on stderr
+        EXPECT_EQ(r.Err, error + "\n");
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(OtherFiles({c.File}), std::vector<std::string>{});
+    }
+    // The damaged file itself is left as it was, even by a copy onto itself.
+    if (c.Content) {
+        EXPECT_EQ(ReadFile(file), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MalformedLibraries, ::testing::ValuesIn(kMalformed),
+                         [](const auto &testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(VorlanLib, UnknownExtensionOrCommandIsAUsageError) {
     WriteFile(At("a.bin"), Images());

@@ -1,0 +1,18 @@
+#pragma once
+// Figures for measuring the game from outside (bench/measure.sh), off unless the environment
+// has VORLAN_STATS=1. Then stderr gets one line at the first present with the start-up marks,
+// and one line a second after that with the presents so far and the process's CPU time:
+//   vorlan-stats: start first-present-realtime-us=... form-read-us=... surfaces-us=... sound-us=...
+//                 audio-again-us=...
+//   vorlan-stats: frames t-us=... presents=... cpu-us=...
+#include <cstdint>
+
+namespace run_stats {
+bool Enabled();
+// Start-up spans, in microseconds; each is printed with the start line.
+enum class Span { FormRead, Surfaces, SoundStart, AudioAgain, Count };
+void Begin(Span span);
+void End(Span span);
+// Called after every present with the number of presents so far.
+void Presented(uint64_t presents);
+} // namespace run_stats

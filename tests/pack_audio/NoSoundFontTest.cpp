@@ -1,0 +1,95 @@
+// A machine without a General MIDI soundfont: the sound effects play, the music is silent, and
+// one line names the package to install.
+#include "AudioTestSupport.h"
+
+#include "pack/audio/GameAudio.h"
+#include "pack/audio/GameMidi.h"
+
+#include <cstdio>
+#include <fcntl.h>
+
+using namespace audio_test;
+
+namespace {
+
+// What the code under test writes to stderr meanwhile.
+class TStderrCapture {
+  public:
+    TStderrCapture() : FPath(TempPath("stderr.txt")) {
+        std::fflush(stderr);
+        FSaved = ::dup(2);
+        const int file = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, 2);
+        ::close(file);
+    }
+    ~TStderrCapture() { Restore(); }
+    std::string Text() {
+        Restore();
+        std::ifstream in(FPath);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+  private:
+    void Restore() {
+        if (FSaved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(FSaved, 2);
+        ::close(FSaved);
+        FSaved = -1;
+    }
+    std::string FPath;
+    int FSaved = -1;
+};
+
+class NoSoundFont : public ::testing::Test {
+  protected:
+    void TearDown() override { SetSoundFontPaths(DefaultSoundFontPaths()); }
+};
+
+TEST_F(NoSoundFont, EffectsPlayTheMusicIsSilentAndOneLineNamesThePackage) {
+    // None there at all; a file that is no soundfont does not count either.
+    const std::string broken = TempPath("broken.sf2");
+    WriteFile(broken, {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'n', 'o', 'n', 'e'});
+    for (const auto &paths :
+         {std::vector<std::string>{}, std::vector<std::string>{TempPath("missing.sf2"), broken}}) {
+        SCOPED_TRACE(paths.empty() ? "no soundfont" : "a missing and a broken soundfont");
+        SetSoundFontPaths(paths);
+        TDiskAudio disk("nosoundfont");
+        const std::string tune = TempPath("tune.mid");
+        WriteFile(tune, MidiFile({{0, 4000, 60, 120}}, 4000, 480, 500000, 80));
+        std::string said;
+        {
+            TComponent form(nullptr);
+            auto *lib = new TGameSoundLib(&form);
+            auto *audio = new TGameAudio(&form);
+            auto *midi = new TGameMidi(&form);
+            // A tone of 0.3 s, then nothing but what the music would add.
+            FillSounds(lib->Sounds(), {TToneSpec{13230}});
+            audio->SetSoundLibrary(lib);
+            midi->FileName = tune;
+            midi->GameSound = audio;
+            {
+                TStderrCapture capture;
+                midi->InitializeMusic();
+                said = capture.Text();
+            }
+            EXPECT_EQ(midi->SoundFont(), "");
+            midi->LoadMusic();
+            audio->Initialize();
+            midi->PlayMusic();
+            audio->SoundBuffer(0).Play();
+            disk.WaitFor(0.8);
+            EXPECT_TRUE(midi->MusicPlaying());
+        }
+        // The one line of ours (FluidSynth may have its own say about the broken file).
+        EXPECT_NE(said.find("Vorlan: no General MIDI soundfont (install timgm6mb-soundfont); the "
+                            "music stays silent.\n"),
+                  std::string::npos)
+            << said;
+        const TCapture c = disk.Read();
+        EXPECT_GT(c.Rms(0.05, 0.25), 2000.0) << "the effect is not heard";
+        EXPECT_LT(c.Rms(0.4, 0.8), 5.0) << "something plays without a soundfont";
+    }
+}
+} // namespace
