@@ -6,17 +6,18 @@
 // VORLAN_FLOOR_SECONDS seconds when that is set.
 //
 // With VORLAN_STATS=1 it prints the game's measurement lines on stderr (see
-// pack/display/RunStats.h): the same figures, counted the same way.
+// pack/display/RunStats.h): the same figures, counted by the same code. The conversion is the
+// game's own too (pack/display/IndexedBlit.cpp); neither uses SDL.
+#include "pack/display/IndexedBlit.h"
+#include "pack/display/RunStats.h"
+
 #include <SDL.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -30,28 +31,11 @@ uint64_t Now(clockid_t clock) {
            static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
 
-uint64_t CpuUs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto us = [](const timeval &t) {
-        return static_cast<uint64_t>(t.tv_sec) * 1'000'000u + static_cast<uint64_t>(t.tv_usec);
-    };
-    return us(usage.ru_utime) + us(usage.ru_stime);
-}
-
-bool StatsWanted() {
-    const char *value = std::getenv("VORLAN_STATS");
-    return value && *value && std::strcmp(value, "0") != 0;
-}
-
 int Fail(const char *what) {
     std::fprintf(stderr, "vorlan-floor: %s: %s\n", what, SDL_GetError());
     return 1;
 }
 } // namespace
-
-static_assert(std::endian::native == std::endian::little,
-              "the conversion reads indexes eight at a time");
 
 int main(int, char **) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
@@ -88,10 +72,9 @@ int main(int, char **) {
             page[static_cast<size_t>(y) * Width + x] = static_cast<uint8_t>((x / 8 + y / 4) & 0xFF);
     std::array<uint32_t, 256> table{};
     for (uint32_t i = 0; i < 256; ++i)
-        table[i] = 0xFF000000u | (i << 16) | ((255 - i) << 8) | (i / 2);
+        table[i] = (i << 16) | ((255 - i) << 8) | (i / 2);
 
-    const bool stats = StatsWanted();
-    if (stats) {
+    if (run_stats::Enabled()) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
         std::fprintf(stderr, "vorlan-stats: renderer %s\n", info.name ? info.name : "?");
@@ -99,7 +82,7 @@ int main(int, char **) {
     const char *limit = std::getenv("VORLAN_FLOOR_SECONDS");
     const uint64_t endUs =
         limit ? Now(CLOCK_MONOTONIC) + std::strtoull(limit, nullptr, 10) * 1'000'000u : 0;
-    uint64_t presents = 0, nextPresentUs = 0, nextLineUs = 0;
+    uint64_t presents = 0, nextPresentUs = 0;
     bool running = true;
     while (running) {
         SDL_Event event;
@@ -114,18 +97,9 @@ int main(int, char **) {
         int pitch = 0;
         if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
             return Fail("SDL_LockTexture");
-        // The conversion as tight as the game's own (pack/display/IndexedBlit.cpp): eight
-        // indexes a read, one lookup and one store a pixel.
-        const uint8_t *in = page.data();
-        for (int y = 0; y < Height; ++y, in += Width) {
-            auto *out = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(pixels) + y * pitch);
-            for (int x = 0; x < Width; x += 8) {
-                uint64_t eight;
-                std::memcpy(&eight, in + x, 8);
-                for (int k = 0; k < 8; ++k)
-                    out[x + k] = table[(eight >> (8 * k)) & 0xFF];
-            }
-        }
+        // The game's own conversion, through the same table code.
+        ExpandIndexed(TConstPixels{page.data(), Width, Height, Width}, table.data(),
+                      static_cast<uint8_t *>(pixels), pitch);
         SDL_UnlockTexture(texture);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -143,23 +117,8 @@ int main(int, char **) {
                 SDL_Delay(static_cast<Uint32>((nextPresentUs - now + 500) / 1000));
             nextPresentUs += periodUs;
         }
-        if (stats) {
-            if (presents == 1) {
-                std::fprintf(stderr,
-                             "vorlan-stats: start first-present-realtime-us=%llu form-read-us=0 "
-                             "surfaces-us=0 sound-us=0 audio-again-us=0\n",
-                             static_cast<unsigned long long>(Now(CLOCK_REALTIME)));
-                nextLineUs = now;
-            }
-            if (now >= nextLineUs) {
-                nextLineUs += 1'000'000;
-                std::fprintf(stderr, "vorlan-stats: frames t-us=%llu presents=%llu cpu-us=%llu\n",
-                             static_cast<unsigned long long>(now),
-                             static_cast<unsigned long long>(presents),
-                             static_cast<unsigned long long>(CpuUs()));
-                std::fflush(stderr);
-            }
-        }
+        // The game's measurement lines, counted by the game's own code.
+        run_stats::Presented(presents);
         if (endUs && now >= endUs)
             running = false;
     }
