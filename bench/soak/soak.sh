@@ -20,6 +20,7 @@
 # core dump after a crash and the table stay in the result folder named at the end.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../tests/support/xvfb.sh"
 build=$here/../../build
 fresh=4
 interval=3
@@ -77,12 +78,7 @@ mark() { echo "$run $(($(now_ms) - t0)) $1" >>"$events"; }
 cc -shared -fPIC -O2 -o "$out/frame_count.so" "$here/frame_count.c" -ldl ||
     { echo "soak: cannot build the frame counter"; exit 2; }
 
-exec 3>"$out/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$out/display")"
-[ "$DISPLAY" != ":" ] || { echo "soak: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+start_xvfb "$out" || exit 1
 
 # The game from a folder of its own: the music beside it, the score file lands there.
 mkdir -p "$out/game"

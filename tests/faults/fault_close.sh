@@ -7,7 +7,7 @@ set -u
 build=$1 look=$2 closer=$3
 library=$build/data/Vorlan.iml
 source "$(dirname "$0")/faults_lib.sh"
-start_xvfb
+start_game_xvfb
 shot=$work/shot.rgb
 
 screen_is() { # INDEX SCROLLX Y0 Y1

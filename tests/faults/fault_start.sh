@@ -9,7 +9,7 @@ build=$1 compare=$2 closer=$3 look=$4
 library=$build/data/Vorlan.iml
 sounds=$build/data/Vorlan.sdl
 source "$(dirname "$0")/faults_lib.sh"
-start_xvfb
+start_game_xvfb
 shot=$work/shot.rgb
 
 # NAME | FOLDERS HIDDEN | ENVIRONMENT | WHAT THE PLAYER GETS | THE LINE ON STDERR

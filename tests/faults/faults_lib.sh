@@ -1,5 +1,6 @@
 # Shared by the fault scripts: a work folder, our own Xvfb, polling, and running a command with
 # some folders of the machine hidden (an empty tmpfs over each, in a mount namespace of its own).
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 work=$(mktemp -d)
 game=""
 xvfb=""
@@ -20,26 +21,9 @@ fail() {
     exit 1
 }
 
-start_xvfb() {
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.out" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$work/display")"
-    [ "$DISPLAY" != ":" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-}
+# Our own Xvfb for the script, through the shared start.
+start_game_xvfb() { start_xvfb "$work" || fail "Xvfb did not start"; }
 
-now_us() { echo "${EPOCHREALTIME//[.,]/}"; }
-# Polls a check until it passes or the seconds run out.
-within() {
-    local end=$(($(now_us) + $1 * 1000000))
-    shift
-    while :; do
-        "$@" && return 0
-        [ "$(now_us)" -ge "$end" ] && return 1
-        sleep 0.2
-    done
-}
 running() { [ -n "$game" ] && kill -0 "$game" 2>/dev/null; }
 gone() { ! running; }
 window_there() { xdotool search --name '^Vorlan$' >/dev/null 2>&1; }

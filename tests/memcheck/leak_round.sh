@@ -11,6 +11,7 @@
 # Exit 0 when the game ended by itself with status 0 and the sanitizers found nothing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/xvfb.sh"
 build=$(cd "${1:-$here/../../build-asan}" && pwd) || exit 2
 play_seconds=${2:-15}
 # Enter is typed while playing too (it changes nothing there); the minute must not run out.
@@ -37,12 +38,7 @@ cleanup() {
 trap cleanup EXIT
 started=$SECONDS
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-[ "$DISPLAY" != ":" ] || { echo "leak_round: Xvfb did not start"; exit 1; }
+start_xvfb "$work" || exit 1
 
 cp "$build/Vorlan" "$build/hintergrund.mid" "$work/"
 # Libraries that SDL and Mesa load and unload on the way stay mapped, so that a leak report

@@ -7,6 +7,7 @@
 # the same count and its two sounds, Enter to leave, and the score file saying the same.
 # Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE
 set -u
+source "$(dirname "$0")/../support/xvfb.sh"
 build=$1 look=$2 scorer=$3
 library=$build/data/Vorlan.iml
 sounds=$build/data/Vorlan.sdl
@@ -24,7 +25,6 @@ cleanup() {
 trap cleanup EXIT
 
 started=${EPOCHREALTIME//[.,]/}
-now_us() { echo "${EPOCHREALTIME//[.,]/}"; }
 say() { printf '[%5.1fs] %s\n' "$(awk "BEGIN{print ($(now_us) - $started) / 1e6}")" "$*"; }
 fail() {
     say "FAILED: $*"
@@ -38,16 +38,6 @@ fail() {
     exit 1
 }
 
-# Polls a check until it passes or the seconds run out.
-within() {
-    local end=$(($(now_us) + $1 * 1000000))
-    shift
-    while :; do
-        "$@" && return 0
-        [ "$(now_us)" -ge "$end" ] && return 1
-        sleep 0.2
-    done
-}
 at_least() { awk "BEGIN{exit !($1 >= $2)}"; }
 
 take() {
@@ -147,12 +137,7 @@ back_off() { # BYTES TENTHS: an offset a few tenths of a second earlier
 }
 
 # ---- the display and the game ----
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-[ "$DISPLAY" != ":" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_xvfb "$work" || fail "Xvfb did not start"
 
 # A copy of the game of its own, so the score file lands beside it in the work folder.
 cp "$build/Vorlan" "$build/hintergrund.mid" "$work/" || fail "cannot copy the game"

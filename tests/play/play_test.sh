@@ -3,6 +3,7 @@
 # image 0 of its library through the palette, and a close request must end it cleanly.
 # Arguments: BUILD_DIR PLAY_COMPARE PLAY_CLOSE
 set -u
+source "$(dirname "$0")/../support/xvfb.sh"
 build=$1 compare=$2 closer=$3
 work=$(mktemp -d)
 game=""
@@ -15,12 +16,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display number of our own, picked by the server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-[ "$DISPLAY" != ":" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+start_xvfb "$work" || exit 1
 
 (cd "$build" && exec ./Vorlan) >"$work/game.log" 2>&1 &
 game=$!

@@ -1,0 +1,35 @@
+# Shared by the scripts that run the real game under X (play and fault tests, measurements,
+# soak): an Xvfb of their own, and polling with a deadline. Source it; bash only.
+
+now_us() { echo "${EPOCHREALTIME//[.,]/}"; }
+
+# Polls a check until it passes or the seconds run out: within SECONDS COMMAND [ARGS...]
+within() {
+    local end=$(($(now_us) + $1 * 1000000))
+    shift
+    while :; do
+        "$@" && return 0
+        [ "$(now_us)" -ge "$end" ] && return 1
+        sleep 0.2
+    done
+}
+
+# Starts a 640x480 Xvfb on a display number the server picks (so runs side by side never meet),
+# exports DISPLAY and leaves the server's pid in $xvfb. Its log goes to DIR/xvfb.log. Returns 1,
+# with the log on stderr, when it did not come up.
+start_xvfb() {
+    local dir=$1
+    exec 3>"$dir/display"
+    # -noreset: the server stays when the last client leaves; the screen has the game's size,
+    # or a full-screen window would be cropped on a larger bare screen.
+    Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$dir/display")"
+    if [ "$DISPLAY" = ":" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$dir/xvfb.log" >&2
+        return 1
+    fi
+}
