@@ -56,6 +56,24 @@ void TAudioOutput::OpenAfresh() {
     Open();
 }
 
+void TAudioOutput::StartAfresh() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!FOpen || FLost.load() || Mix_QuerySpec(&frequency, &format, &channels) == 0 ||
+        frequency != Frequency || format != AUDIO_S16SYS || channels != Channels) {
+        OpenAfresh();
+        return;
+    }
+    // Closing and opening the device costs tens of milliseconds (the audio thread is joined
+    // and started again) and breaks the music; for the sounds all it did was to silence every
+    // channel and to start a new generation, and that is done here. Both calls take the audio
+    // lock: once they return, no channel reads an earlier buffer's samples.
+    Mix_HaltChannel(-1);
+    Mix_AllocateChannels(0);
+    FChannelInUse.clear();
+    ++FGeneration;
+}
+
 void TAudioOutput::RecoverIfLost() {
     if (FLost.load())
         OpenAfresh();

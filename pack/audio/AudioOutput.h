@@ -28,6 +28,10 @@ class TAudioOutput {
     // Closes the output (when open) and opens a new one: every channel playing on the old one
     // falls silent, and buffers made before it count as lost.
     void OpenAfresh();
+    // What OpenAfresh means to the sounds, without its cost: every channel falls silent and
+    // buffers made before count as lost, but an output that is open in our format and still
+    // there stays open (the music plays on unbroken). Else it opens afresh.
+    void StartAfresh();
     // After the device went away: opens a new output, else does nothing.
     void RecoverIfLost();
 

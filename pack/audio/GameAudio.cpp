@@ -12,6 +12,27 @@
 
 using audio_output::TAudioOutput;
 
+// The samples of a buffer with the record they were made from: a later start (the game starts
+// its sounds twice) that finds the same bytes with the same format, pan and volume shares the
+// samples instead of converting them again, and what is heard stays exactly the same.
+struct TConvertedSound {
+    TWaveFormat Format{};
+    int32_t Pan = 0;
+    int32_t Volume = 0;
+    std::vector<uint8_t> Source;
+    std::vector<int16_t> Samples;
+
+    bool MadeFrom(const TGameSoundRecord &sound) const {
+        const TWaveFormat &f = sound.Format;
+        return f.wFormatTag == Format.wFormatTag && f.nChannels == Format.nChannels &&
+               f.nSamplesPerSec == Format.nSamplesPerSec && f.nBlockAlign == Format.nBlockAlign &&
+               f.wBitsPerSample == Format.wBitsPerSample && sound.Pan == Pan &&
+               sound.Volume == Volume && sound.Data && sound.Size > 0 &&
+               static_cast<size_t>(sound.Size) == Source.size() &&
+               std::memcmp(sound.Data, Source.data(), Source.size()) == 0;
+    }
+};
+
 namespace {
 
 // Attenuation in hundredths of a decibel (0 .. -10000) as a factor; -10000 is silence.
@@ -37,11 +58,19 @@ std::vector<int16_t> ConvertToOutput(const TGameSoundRecord &sound) {
     const int inBytes = frames * f.nBlockAlign;
 
     // One conversion of the whole sound (SDL's stream resampler drops the tail on a flush).
+    // SDL copies a mono sound to both sides before resampling it; resampling it as mono and
+    // copying afterwards gives the same samples for half the work (the last few frames may
+    // round one step apart). A 16-bit mono sound at the output's rate goes through SDL's
+    // stereo conversion, which scales it a little, as before.
+    const bool monoFirst =
+        f.nChannels == 1 && (f.wBitsPerSample == 8 ||
+                             f.nSamplesPerSec != static_cast<uint32_t>(audio_output::Frequency));
+    const int outChannels = monoFirst ? 1 : audio_output::Channels;
     SDL_AudioCVT cvt;
     const int built =
         SDL_BuildAudioCVT(&cvt, f.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
                           static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
-                          AUDIO_S16SYS, audio_output::Channels, audio_output::Frequency);
+                          AUDIO_S16SYS, static_cast<Uint8>(outChannels), audio_output::Frequency);
     if (built < 0)
         throw Exception(audio_text::CreateBufferFailed);
     std::vector<uint8_t> work;
@@ -56,12 +85,21 @@ std::vector<int16_t> ConvertToOutput(const TGameSoundRecord &sound) {
     cvt.len_cvt = inBytes;
     if (built > 0 && SDL_ConvertAudio(&cvt) != 0)
         throw Exception(audio_text::CreateBufferFailed);
-    // Whole stereo frames only.
-    const size_t outFrames = static_cast<size_t>(cvt.len_cvt) / (2 * sizeof(int16_t));
+    // Whole frames only.
+    const size_t outFrames =
+        static_cast<size_t>(cvt.len_cvt) / (static_cast<size_t>(outChannels) * sizeof(int16_t));
     if (outFrames == 0)
         throw Exception(audio_text::CreateBufferFailed);
     std::vector<int16_t> out(outFrames * 2);
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+    if (outChannels == 2) {
+        std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+    } else {
+        for (size_t i = 0; i < outFrames; ++i) {
+            int16_t v;
+            std::memcpy(&v, work.data() + i * sizeof(int16_t), sizeof v);
+            out[2 * i] = out[2 * i + 1] = v;
+        }
+    }
     return out;
 }
 
@@ -84,16 +122,39 @@ void ApplyPanAndVolume(std::vector<int16_t> &samples, int32_t pan, int32_t volum
     }
 }
 
+std::shared_ptr<TConvertedSound> Convert(const TGameSoundRecord &sound) {
+    auto converted = std::make_shared<TConvertedSound>();
+    converted->Samples = ConvertToOutput(sound);
+    ApplyPanAndVolume(converted->Samples, sound.Pan, sound.Volume);
+    converted->Format = sound.Format;
+    converted->Pan = sound.Pan;
+    converted->Volume = sound.Volume;
+    try {
+        converted->Source.assign(sound.Data, sound.Data + sound.Size);
+    } catch (const std::bad_alloc &) {
+        throw Exception(audio_text::LockFailed);
+    }
+    return converted;
+}
+
 } // namespace
 
 // ---- TGameSoundBuffer ----
 
-TGameSoundBuffer::TGameSoundBuffer(const TGameSoundRecord &sound)
-    : FSamples(ConvertToOutput(sound)) {
-    ApplyPanAndVolume(FSamples, sound.Pan, sound.Volume);
+TGameSoundBuffer::TGameSoundBuffer(const TGameSoundRecord &sound,
+                                   const std::vector<std::shared_ptr<TConvertedSound>> &earlier) {
+    for (const std::shared_ptr<TConvertedSound> &converted : earlier)
+        if (converted && converted->MadeFrom(sound)) {
+            FConverted = converted;
+            break;
+        }
+    if (!FConverted)
+        FConverted = Convert(sound);
+    std::vector<int16_t> &samples = FConverted->Samples;
     TAudioOutput &output = TAudioOutput::Instance();
-    FChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(FSamples.data()),
-                               static_cast<Uint32>(FSamples.size() * sizeof(int16_t)));
+    // The chunk is only a header over the shared samples: freeing it leaves them alone.
+    FChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(samples.data()),
+                               static_cast<Uint32>(samples.size() * sizeof(int16_t)));
     if (!FChunk)
         throw Exception(audio_text::CreateBufferFailed);
     FChannel = output.AcquireChannel();
@@ -104,6 +165,10 @@ TGameSoundBuffer::~TGameSoundBuffer() {
     // The channel is halted before the samples go, so the mixer never reads freed memory.
     TAudioOutput::Instance().ReleaseChannel(FChannel, FGeneration);
     Mix_FreeChunk(FChunk);
+}
+
+const std::vector<int16_t> &TGameSoundBuffer::Samples() const {
+    return FConverted->Samples;
 }
 
 bool TGameSoundBuffer::Lost() const {
@@ -175,21 +240,28 @@ void TGameAudio::SetSoundLibrary(TGameSoundLib *library) {
 
 void TGameAudio::Initialize() {
     TAudioOutput &output = TAudioOutput::Instance();
+    // The samples of the earlier start outlive its buffers until the new ones are made.
+    std::vector<std::shared_ptr<TConvertedSound>> earlier = ConvertedSounds();
     FreeBuffers();
     if (!FStarted) {
         output.AddUser();
         FStarted = true;
     }
-    // Every start replaces the output of the one before: whatever played there falls silent.
-    output.OpenAfresh();
+    // Every start replaces the output of the one before: whatever played there falls silent,
+    // and the buffers made before count as lost.
+    output.StartAfresh();
     if (!FSoundLibrary)
         return;
-    MakeBuffers();
+    // A library read from a file gave its samples to the buffers of the earlier start.
+    if (FSoundLibrary->LoadedFromFile() && FSoundLibrary->Count() == 0)
+        FSoundLibrary->Reload();
+    MakeBuffers(earlier);
+    earlier.clear();
     if (OnInitialize)
         OnInitialize(this);
 }
 
-void TGameAudio::MakeBuffers() {
+void TGameAudio::MakeBuffers(const std::vector<std::shared_ptr<TConvertedSound>> &earlier) {
     if (!FSoundLibrary || FSoundLibrary->Count() == 0)
         return;
     const int32_t count = FSoundLibrary->Count();
@@ -200,7 +272,8 @@ void TGameAudio::MakeBuffers() {
     }
     try {
         for (int32_t i = 0; i < count; ++i) {
-            auto buffer = std::make_unique<TGameSoundBuffer>(FSoundLibrary->Sounds().GetSound(i));
+            auto buffer =
+                std::make_unique<TGameSoundBuffer>(FSoundLibrary->Sounds().GetSound(i), earlier);
             buffer->OnRestore = [this](TGameSoundBuffer &) { ReloadBuffers(); };
             FBuffers[static_cast<size_t>(i)] = std::move(buffer);
         }
@@ -219,11 +292,21 @@ void TGameAudio::FreeBuffers() {
     FBuffers.clear();
 }
 
+std::vector<std::shared_ptr<TConvertedSound>> TGameAudio::ConvertedSounds() const {
+    std::vector<std::shared_ptr<TConvertedSound>> converted;
+    for (const auto &buffer : FBuffers)
+        if (buffer)
+            converted.push_back(buffer->Converted());
+    return converted;
+}
+
 void TGameAudio::ReloadBuffers() {
+    // A sound that reads back unchanged keeps its samples.
+    const std::vector<std::shared_ptr<TConvertedSound>> earlier = ConvertedSounds();
     FreeBuffers();
     if (FSoundLibrary && FSoundLibrary->LoadedFromFile())
         FSoundLibrary->Reload();
-    MakeBuffers();
+    MakeBuffers(earlier);
 }
 
 TGameSoundBuffer &TGameAudio::SoundBuffer(int32_t index) {

@@ -26,11 +26,17 @@ inline constexpr const char *PlayFailed = "Play Failed";
 inline constexpr const char *StopFailed = "Stop Failed";
 } // namespace audio_text
 
+// A sound as the mixer plays it, with what it was made from (defined in GameAudio.cpp).
+struct TConvertedSound;
+
 class TGameSoundBuffer {
   public:
     // Converts the record's samples once into the output's format (44,100 Hz, 16-bit
-    // stereo) with its pan and volume applied; raises the making texts on failure.
-    explicit TGameSoundBuffer(const TGameSoundRecord &sound);
+    // stereo) with its pan and volume applied; raises the making texts on failure. When one
+    // of the earlier conversions was made from the same bytes, format, pan and volume, its
+    // samples are shared instead.
+    explicit TGameSoundBuffer(const TGameSoundRecord &sound,
+                              const std::vector<std::shared_ptr<TConvertedSound>> &earlier = {});
     ~TGameSoundBuffer();
     TGameSoundBuffer(const TGameSoundBuffer &) = delete;
     TGameSoundBuffer &operator=(const TGameSoundBuffer &) = delete;
@@ -42,13 +48,17 @@ class TGameSoundBuffer {
     std::function<void(TGameSoundBuffer &)> OnRestore;
 
     // What the buffer holds, as mixed: 16-bit stereo frames at 44,100 Hz.
-    const std::vector<int16_t> &Samples() const { return FSamples; }
+    const std::vector<int16_t> &Samples() const;
+    // What a later start of the same sounds can use again.
+    const std::shared_ptr<TConvertedSound> &Converted() const { return FConverted; }
     bool Playing() const;
     // Lost: the output it was made for is gone (removed, reset or replaced).
     bool Lost() const;
 
   private:
-    std::vector<int16_t> FSamples;
+    // Shared with the buffers of another start made from the same sound; never changed once
+    // made, so the mixer may read it while another buffer holds it.
+    std::shared_ptr<TConvertedSound> FConverted;
     Mix_Chunk *FChunk = nullptr;
     int FChannel = -1;
     uint64_t FGeneration = 0;
@@ -76,8 +86,9 @@ class TGameAudio : public TComponent {
     std::string ClassName() const override { return "TGameAudio"; }
 
   private:
-    void MakeBuffers();
+    void MakeBuffers(const std::vector<std::shared_ptr<TConvertedSound>> &earlier = {});
     void FreeBuffers();
+    std::vector<std::shared_ptr<TConvertedSound>> ConvertedSounds() const;
     void ReloadBuffers();
 
     TGameSoundLib *FSoundLibrary = nullptr;

@@ -149,6 +149,12 @@ class TDiskAudio {
         }
         ADD_FAILURE() << "the recording never reached " << seconds << " s";
     }
+    // Seconds recorded so far since the last opening.
+    double Recorded() const {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(FPath, ec);
+        return ec ? 0.0 : double(bytes / 4) / Rate;
+    }
     TCapture Read() const {
         std::ifstream in(FPath, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)),

@@ -40,10 +40,13 @@ void SeamStats(const TCapture &c, double from, double to, int &maxStep, int &zer
 } // namespace
 
 // The game starts the title loop from OnInitialize, and start-up runs Initialize twice: the
-// second start must replace the first loop, not add a second copy to it.
+// second start must replace the first loop, not add a second copy to it. The output stays
+// open across the starts, so the recording goes on; it is read from the second start on (the
+// loop begins again there, within a device buffer or two).
 TEST(Playback, ASecondStartReplacesTheLoopAndStopSilencesIt) {
     TDiskAudio disk("twice");
     const double oneCopy = 0.25 * 32767 / std::sqrt(2.0);
+    double again = 0;
     {
         TAudioForm f;
         FillSounds(f.Lib->Sounds(), {LoopTone()});
@@ -51,17 +54,18 @@ TEST(Playback, ASecondStartReplacesTheLoopAndStopSilencesIt) {
         f.Audio->OnInitialize = [&](TComponent *) { f.Audio->SoundBuffer(0).PlayLooping(); };
         f.Audio->Initialize();
         disk.WaitFor(0.06);
-        f.Audio->Initialize(); // the recording starts afresh here
-        disk.WaitFor(0.45);
+        again = disk.Recorded();
+        f.Audio->Initialize();
+        disk.WaitFor(again + 0.5);
         f.Audio->SoundBuffer(0).Stop();
-        disk.WaitFor(0.75);
+        disk.WaitFor(again + 0.8);
     }
     const TCapture c = disk.Read();
-    ASSERT_GT(c.Frames(), TCapture::Frame(0.6));
+    ASSERT_GT(c.Frames(), TCapture::Frame(again + 0.65));
     // More than two turns of the 0.2 s loop, at the level of one copy.
-    EXPECT_NEAR(c.Rms(0.03, 0.42), oneCopy, 0.05 * oneCopy);
+    EXPECT_NEAR(c.Rms(again + 0.08, again + 0.47), oneCopy, 0.05 * oneCopy);
     int maxStep = 0, zeroRun = 0;
-    SeamStats(c, 0.03, 0.42, maxStep, zeroRun);
+    SeamStats(c, again + 0.08, again + 0.47, maxStep, zeroRun);
     const double sineStep = 0.25 * 32767 * 2 * M_PI * 450.0 / Rate;
     EXPECT_LE(maxStep, sineStep * 1.05 + 2) << "a jump at the loop's seam";
     EXPECT_LE(zeroRun, 2) << "a gap at the loop's seam";

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 using namespace audio_test;
 
 namespace {
@@ -238,4 +240,146 @@ TEST(SoundBuffers, StartsItselfWhenLoadedOnlyWithoutADisplay) {
         f.Audio->Loaded();
         EXPECT_EQ(f.Initialized, withScreen ? 0 : 1);
     }
+}
+
+// A start keeps the samples of the one before only for a sound that is the same to the byte,
+// in format, pan and volume; anything changed in between is converted anew.
+TEST(SoundBuffers, ASecondStartHoldsWhatAFreshStartWould) {
+    TDiskAudio disk("again");
+    struct TCase {
+        const char *Name;
+        void (*Change)(TToneSpec &);
+    };
+    const TCase cases[] = {
+        {"unchanged", [](TToneSpec &) {}},
+        {"other samples", [](TToneSpec &t) { t.Level = 0.125; }},
+        {"other rate", [](TToneSpec &t) { t.SampleRate = 22050; }},
+        {"other bits", [](TToneSpec &t) { t.Bits = 16; }},
+        {"other pan", [](TToneSpec &t) { t.Pan = -300; }},
+        {"other volume", [](TToneSpec &t) { t.Volume = -300; }},
+    };
+    TToneSpec before;
+    before.Bits = 8;
+    before.SampleRate = 11025;
+    before.Frames = 1103;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TToneSpec after = before;
+        c.Change(after);
+        TAudioForm f;
+        FillSounds(f.Lib->Sounds(), {before, after});
+        f.Audio->SetSoundLibrary(f.Lib);
+        f.Audio->Initialize();
+        FillSounds(f.Lib->Sounds(), {after, before});
+        f.Audio->Initialize();
+        TAudioForm fresh;
+        FillSounds(fresh.Lib->Sounds(), {after, before});
+        fresh.Audio->SetSoundLibrary(fresh.Lib);
+        fresh.Audio->Initialize();
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(f.Audio->SoundBuffer(i).Samples(), fresh.Audio->SoundBuffer(i).Samples())
+                << "sound " << i;
+    }
+}
+
+// The output is shared: a start of one audio component leaves the buffers of another lost.
+// They fall silent, and the first Play on one makes that component's buffers anew without
+// raising its OnInitialize.
+TEST(SoundBuffers, AnotherComponentsStartLeavesTheBuffersLost) {
+    TDiskAudio disk("other");
+    TAudioForm a, b;
+    for (TAudioForm *f : {&a, &b}) {
+        FillSounds(f->Lib->Sounds(), std::vector<TToneSpec>(2));
+        f->Audio->SetSoundLibrary(f->Lib);
+        f->Audio->Initialize();
+    }
+    b.Audio->SoundBuffer(0).PlayLooping();
+    ASSERT_TRUE(b.Audio->SoundBuffer(0).Playing());
+    int restored = 0;
+    b.Audio->SoundBuffer(1).OnRestore =
+        [&, inner = b.Audio->SoundBuffer(1).OnRestore](TGameSoundBuffer &buffer) {
+            ++restored;
+            inner(buffer);
+        };
+    a.Audio->Initialize();
+    EXPECT_TRUE(b.Audio->SoundBuffer(0).Lost());
+    EXPECT_FALSE(b.Audio->SoundBuffer(0).Playing());
+    EXPECT_FALSE(a.Audio->SoundBuffer(0).Lost());
+    b.Audio->SoundBuffer(1).Play();
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(b.Initialized, 1);
+    ASSERT_EQ(b.Audio->BufferCount(), 2);
+    EXPECT_FALSE(b.Audio->SoundBuffer(1).Lost());
+    b.Audio->SoundBuffer(1).Play();
+    EXPECT_TRUE(b.Audio->SoundBuffer(1).Playing());
+    // The other component's buffers were left alone.
+    EXPECT_FALSE(a.Audio->SoundBuffer(0).Lost());
+}
+
+// A mono sound is resampled as mono and copied to both sides afterwards: the samples must be
+// the ones SDL gives when it converts the sound to stereo itself (its last frames may round
+// one step apart: the resampler sums the end of the sound in another order).
+TEST(SoundBuffers, MonoSoundsHoldWhatSDLsStereoConversionGives) {
+    TDiskAudio disk("mono");
+    struct TCase {
+        int Bits, SampleRate;
+    };
+    const TCase cases[] = {{8, 11025},  {8, 22050},  {8, 44100}, {16, 11025},
+                           {16, 32000}, {16, 44100}, {16, 48000}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Bits << "bit " << c.SampleRate << "Hz");
+        TToneSpec tone;
+        tone.Bits = c.Bits;
+        tone.SampleRate = c.SampleRate;
+        tone.Frames = c.SampleRate / 20;
+        tone.Frequency = 1234.5;
+        tone.Level = 0.9;
+        int32_t size = 0;
+        auto bytes = ToneBytes(tone, size);
+        SDL_AudioCVT cvt;
+        ASSERT_GE(SDL_BuildAudioCVT(&cvt, c.Bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, 1, c.SampleRate,
+                                    AUDIO_S16SYS, 2, Rate),
+                  0);
+        std::vector<uint8_t> work(size_t(size) * size_t(cvt.len_mult));
+        std::memcpy(work.data(), bytes.get(), size_t(size));
+        cvt.buf = work.data();
+        cvt.len = size;
+        ASSERT_EQ(SDL_ConvertAudio(&cvt), 0);
+        std::vector<int16_t> expected(size_t(cvt.len_cvt) / 4 * 2);
+        std::memcpy(expected.data(), work.data(), expected.size() * 2);
+
+        TAudioForm f;
+        FillSounds(f.Lib->Sounds(), {tone});
+        f.Audio->SetSoundLibrary(f.Lib);
+        f.Audio->Initialize();
+        // The very end of the resampling may round one step apart; the rest is the same.
+        const std::vector<int16_t> &got = f.Audio->SoundBuffer(0).Samples();
+        ASSERT_EQ(got.size(), expected.size());
+        const size_t tail = expected.size() - 16;
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + std::ptrdiff_t(tail), expected.begin()));
+        for (size_t i = tail; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], expected[i], 1) << "sample " << i;
+    }
+}
+
+// A library read from a file gives its samples up to the buffers of a start; the next start
+// (the display starts the sounds a second time) must read the file again, not find it empty.
+TEST(SoundBuffers, ASecondStartReadsALibraryFileAgain) {
+    TDiskAudio disk("twicefile");
+    const std::string file = TempPath("twice.sl");
+    WriteLibraryFile(file, std::vector<TToneSpec>(3));
+    TAudioForm f;
+    f.Lib->LoadFromFile(file);
+    f.Audio->SetSoundLibrary(f.Lib);
+    f.Audio->OnInitialize = [&](TComponent *) {
+        ++f.Initialized;
+        f.Audio->SoundBuffer(0).PlayLooping();
+    };
+    f.Audio->Initialize();
+    EXPECT_EQ(ErrorOf([&] { f.Audio->Initialize(); }), "");
+    EXPECT_EQ(f.Initialized, 2);
+    EXPECT_EQ(f.Audio->BufferCount(), 3);
+    EXPECT_EQ(f.Lib->Count(), 0);
+    EXPECT_TRUE(f.Audio->SoundBuffer(0).Playing());
+    std::filesystem::remove(file);
 }
