@@ -388,6 +388,7 @@ void TGameScreen::SetImageLibrary(TGameImageLib *library, bool takePalette) {
             if (zero != 0)
                 std::replace(out, out + image.Width, uint8_t{0}, zero);
         }
+        surface->FindSpans();
         FImages.push_back(std::move(surface));
     }
     FLibraryApplied = true;

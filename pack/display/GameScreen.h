@@ -53,10 +53,22 @@ class TGameSurface {
 
     int32_t Width() const { return FWidth; }
     int32_t Height() const { return FHeight; }
-    uint8_t *Bits() { return FBits.data(); }
+    // Any way of writing to the pixels forgets the row spans found before.
+    uint8_t *Bits() {
+        FSpans.clear();
+        return FBits.data();
+    }
     const uint8_t *Bits() const { return FBits.data(); }
-    TPixels Pixels() { return {FBits.data(), FWidth, FHeight, FWidth}; }
-    TConstPixels ConstPixels() const { return {FBits.data(), FWidth, FHeight, FWidth}; }
+    TPixels Pixels() {
+        FSpans.clear();
+        return {FBits.data(), FWidth, FHeight, FWidth};
+    }
+    TConstPixels ConstPixels() const {
+        return {FBits.data(), FWidth, FHeight, FWidth, FSpans.empty() ? nullptr : FSpans.data()};
+    }
+    // Notes which columns of each row hold anything but index 0, so that keyed copies from this
+    // surface skip the empty ends of its rows (for images, which never change once made).
+    void FindSpans() { FSpans = FindRowSpans(ConstPixels()); }
 
     // Copies source with its top-left corner at (x, y), clipped to this surface; transparent
     // leaves out the source's pixels of index 0. A lost surface is restored instead.
@@ -68,13 +80,18 @@ class TGameSurface {
     void ReleaseCanvas();
 
     // The pages swap their pixels at a flip; images never do.
-    void SwapBits(TGameSurface &other) { FBits.swap(other.FBits); }
+    void SwapBits(TGameSurface &other) {
+        FBits.swap(other.FBits);
+        FSpans.clear();
+        other.FSpans.clear();
+    }
 
   private:
     TGameScreen *FScreen;
     int32_t FWidth;
     int32_t FHeight;
     std::vector<uint8_t> FBits;
+    std::vector<TRowSpan> FSpans;
     std::unique_ptr<TGameCanvas> FCanvas;
 };
 

@@ -34,15 +34,38 @@ void BlitIndexed(const TPixels &dest, int32_t x, int32_t y, const TConstPixels &
     const int64_t bottom = std::min<int64_t>(dest.Height, int64_t{y} + source.Height);
     if (left >= right || top >= bottom)
         return;
-    const auto width = static_cast<size_t>(right - left);
     for (int64_t row = top; row < bottom; ++row) {
-        uint8_t *out = dest.Bits + row * dest.Pitch + left;
-        const uint8_t *in = source.Bits + (row - y) * source.Pitch + (left - x);
+        int64_t from = left, to = right;
+        // Whatever lies outside a row's span is index 0, which a keyed copy leaves out anyway.
+        if (skipZero && source.Spans) {
+            const TRowSpan &span = source.Spans[row - y];
+            from = std::max<int64_t>(from, int64_t{x} + span.First);
+            to = std::min<int64_t>(to, int64_t{x} + span.Last);
+            if (from >= to)
+                continue;
+        }
+        uint8_t *out = dest.Bits + row * dest.Pitch + from;
+        const uint8_t *in = source.Bits + (row - y) * source.Pitch + (from - x);
+        const auto width = static_cast<size_t>(to - from);
         if (skipZero)
             CopySkippingZero(out, in, width);
         else
             std::memcpy(out, in, width);
     }
+}
+
+std::vector<TRowSpan> FindRowSpans(const TConstPixels &source) {
+    std::vector<TRowSpan> spans(static_cast<size_t>(std::max(source.Height, 0)), TRowSpan{0, 0});
+    for (int32_t row = 0; row < source.Height; ++row) {
+        const uint8_t *in = source.Bits + int64_t{row} * source.Pitch;
+        int32_t first = 0, last = source.Width;
+        while (first < last && in[first] == 0)
+            ++first;
+        while (last > first && in[last - 1] == 0)
+            --last;
+        spans[static_cast<size_t>(row)] = {first, last};
+    }
+    return spans;
 }
 
 void FillIndexed(const TPixels &dest, uint8_t index) {

@@ -1,6 +1,7 @@
 // The pixel routines under the display: the keyed copy (sixteen pixels at a time, then one by
-// one) and the 8-bit to 32-bit conversion (eight indexes at a time, then one by one), each
-// against the plain per-pixel rule, for widths on both sides of those steps and clipped places.
+// one, with or without the rows' spans of ink) and the 8-bit to 32-bit conversion (eight indexes at
+// a time, then one by one), each against the plain per-pixel rule, for widths on both sides of
+// those steps and clipped places.
 #include "pack/display/IndexedBlit.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,12 @@ TEST(Pixels, KeyedCopyMatchesThePerPixelRuleAtEveryWidthAndPlace) {
     constexpr int32_t W = 80, H = 36;
     for (const Case &c : cases) {
         for (const bool skipZero : {true, false}) {
-            const std::vector<uint8_t> source = Pattern(static_cast<size_t>(c.width) * c.height, 7);
+            std::vector<uint8_t> source = Pattern(static_cast<size_t>(c.width) * c.height, 7);
+            // Empty ends and one empty row, as sprites have, for the copy that knows the spans.
+            for (int32_t row = 0; row < c.height; ++row)
+                for (int32_t col = 0; col < c.width; ++col)
+                    if (col < row % 5 || col >= c.width - row % 3 || row == c.height / 2)
+                        source[static_cast<size_t>(row) * c.width + col] = 0;
             std::vector<uint8_t> dest = Pattern(W * H, 11);
             std::vector<uint8_t> expected = dest;
             for (int32_t row = 0; row < c.height; ++row)
@@ -43,10 +49,17 @@ TEST(Pixels, KeyedCopyMatchesThePerPixelRuleAtEveryWidthAndPlace) {
                     if (x >= 0 && x < W && y >= 0 && y < H && (pixel != 0 || !skipZero))
                         expected[static_cast<size_t>(y) * W + x] = pixel;
                 }
-            BlitIndexed(TPixels{dest.data(), W, H, W}, c.x, c.y,
-                        TConstPixels{source.data(), c.width, c.height, c.width}, skipZero);
-            EXPECT_EQ(dest, expected) << c.width << "x" << c.height << " at " << c.x << "," << c.y
-                                      << (skipZero ? " keyed" : " opaque");
+            const TConstPixels plain{source.data(), c.width, c.height, c.width};
+            const std::vector<TRowSpan> spans = FindRowSpans(plain);
+            for (const bool withSpans : {false, true}) {
+                std::vector<uint8_t> drawn = dest;
+                TConstPixels from = plain;
+                from.Spans = withSpans ? spans.data() : nullptr;
+                BlitIndexed(TPixels{drawn.data(), W, H, W}, c.x, c.y, from, skipZero);
+                EXPECT_EQ(drawn, expected)
+                    << c.width << "x" << c.height << " at " << c.x << "," << c.y
+                    << (skipZero ? " keyed" : " opaque") << (withSpans ? " with spans" : "");
+            }
         }
     }
 }
