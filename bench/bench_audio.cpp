@@ -2,6 +2,7 @@
 // sound effects and the music costs, and the memory they add. Runs on SDL's disk driver
 // (written to /dev/null), which paces the mixer like a sound card with a 512-frame buffer.
 #include "assets/GameSoundLib.h"
+#include "bench/GameShapedSounds.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 
@@ -24,23 +25,6 @@ using Clock = std::chrono::steady_clock;
 void UseDiskDriver() {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-}
-
-// The shape of the game's sound library: nine mono 8-bit sounds at 11,025 Hz, 410,016 sample
-// bytes in all.
-void FillGameShapedLibrary(TGameSounds &sounds) {
-    const int32_t sizes[] = {231160, 8810, 9480, 11356, 9920, 6544, 9420, 9936, 113390};
-    sounds.Clear();
-    sounds.SetSignature("SL10");
-    for (int32_t size : sizes) {
-        TGameSoundHeader h{};
-        h.Format = {1, 1, 11025, 11025, 1, 8, 0, 0};
-        h.Size = size;
-        auto data = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
-        for (int32_t i = 0; i < size; ++i)
-            data[static_cast<size_t>(i)] = static_cast<uint8_t>(128 + 60 * ((i / 12) % 2 ? 1 : -1));
-        sounds.AddSound(h, std::move(data));
-    }
 }
 
 long RssKiB() {
