@@ -55,6 +55,17 @@ class GameFixture : public ::testing::Test {
     }
     // Steps of the loop, with errors going where Run sends them.
     void Step(int n = 1) { app->Step(n); }
+    // A press and release of a mouse button, queued as the system delivers them.
+    void PostClick(int button = mbLeft, int clicks = 1) {
+        TMessage down;
+        down.Kind = TMessageKind::MouseDown;
+        down.Button = button;
+        down.Clicks = clicks;
+        app->PostMessage(down);
+        TMessage up = down;
+        up.Kind = TMessageKind::MouseUp;
+        app->PostMessage(up);
+    }
     uint8_t Back(int x, int y) { return form->Screen->BackBuffer()->Bits()[y * 640 + x]; }
     uint8_t Front(int x, int y) { return form->Screen->Primary()->Bits()[y * 640 + x]; }
     // Draws one frame of the current state into the back buffer, as the loop does before Flip.

@@ -114,14 +114,7 @@ TEST_F(Faults, TheWindowClosedDuringAFadeOrAWaitEndsTheGameCleanly) {
         presents.clear();
         const uint64_t before = clock.NowMs();
         if (c.At == HitWait) {
-            TMessage down;
-            down.Kind = TMessageKind::MouseDown;
-            down.Button = mbLeft;
-            down.Clicks = 1;
-            app->PostMessage(down);
-            TMessage up = down;
-            up.Kind = TMessageKind::MouseUp;
-            app->PostMessage(up);
+            PostClick();
             Drain();
         } else {
             Key(c.At == AbortFade ? 27 : 13);

@@ -69,14 +69,7 @@ TEST_F(GameStart, ScreenInitializeRunsOnceBeforeAnyFrameTickKeyOrClick) {
     key.Kind = TMessageKind::KeyPress;
     key.Key = 13;
     app->PostMessage(key);
-    TMessage down;
-    down.Kind = TMessageKind::MouseDown;
-    down.Button = mbLeft;
-    down.Clicks = 1;
-    app->PostMessage(down);
-    TMessage up = down;
-    up.Kind = TMessageKind::MouseUp;
-    app->PostMessage(up);
+    PostClick();
     clock.Advance(1000);
     Start();
     Step(6);

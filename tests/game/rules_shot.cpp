@@ -171,23 +171,9 @@ TEST_F(Shot, ADoubleClickIsOneShot) {
     ToPlaying();
     int shots = 0;
     form->OnClick = [&](TComponent *) { ++shots; };
-    for (int clicks : {1, 2}) {
-        TMessage down;
-        down.Kind = TMessageKind::MouseDown;
-        down.Button = mbLeft;
-        down.Clicks = clicks;
-        TMessage up = down;
-        up.Kind = TMessageKind::MouseUp;
-        app->PostMessage(down);
-        app->PostMessage(up);
-    }
-    TMessage right;
-    right.Kind = TMessageKind::MouseDown;
-    right.Button = mbRight;
-    right.Clicks = 1;
-    app->PostMessage(right);
-    right.Kind = TMessageKind::MouseUp;
-    app->PostMessage(right);
+    for (int clicks : {1, 2})
+        PostClick(mbLeft, clicks);
+    PostClick(mbRight);
     Settle();
     EXPECT_EQ(shots, 1);
 }
