@@ -12,8 +12,9 @@
 #include "game/Unit1.h"
 #include "game/VorlanDescription.h"
 #include "pack/display/GameScreen.h"
+#include "platform/IndexedExpand.h"
+#include "platform/Pointer.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -24,7 +25,8 @@
 
 namespace {
 struct Game {
-    TManualClock clock;
+    platform::TManualClock clock;
+    platform::TFixedPointer pointer;
     std::unique_ptr<TApplication> app;
     std::vector<uint8_t> description;
     TVorlanform *form = nullptr;
@@ -32,7 +34,7 @@ struct Game {
     Game() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetClock(&clock);
+        platform::SetClock(&clock);
         app = std::make_unique<TApplication>();
         app->Initialize();
         app->ErrorBox = [](const std::string &, const std::string &) {};
@@ -46,13 +48,14 @@ struct Game {
         RegisterFormResource("TVorlanform", description.data(), description.size());
         app->CreateForm(form);
         app->ShowMainForm();
-        SetCursorSource([] { return TPoint{320, 240}; });
+        pointer.At = {320, 240};
+        platform::SetPointer(&pointer);
         form->Screen->Beep = [] {};
     }
     ~Game() {
         app.reset();
-        SetCursorSource(nullptr);
-        SetClock(nullptr);
+        platform::SetPointer(nullptr);
+        platform::SetClock(nullptr);
     }
 };
 
@@ -86,8 +89,8 @@ void Expand(benchmark::State &state) {
     const int64_t pitch = int64_t{TGameScreen::ScreenWidth} * 4;
     std::vector<uint8_t> texture(static_cast<size_t>(pitch) * TGameScreen::ScreenHeight);
     for (auto _ : state) {
-        ExpandIndexed(page->ConstPixels(), game.form->Screen->ShownColors().data(), texture.data(),
-                      pitch);
+        platform::ExpandIndexed(page->Bits(), page->Width(), page->Height(), page->Width(),
+                                game.form->Screen->ShownColors().data(), texture.data(), pitch);
         benchmark::DoNotOptimize(texture.data());
         benchmark::ClobberMemory();
     }

@@ -5,7 +5,8 @@
 #include "framework/Form.h"
 #include "framework/Timer.h"
 
-#include <SDL.h>
+#include "platform/ErrorBox.h"
+#include "platform/Events.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,8 +29,9 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     // The event queue and the timers; the display brings up video when it takes the screen.
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
-        throw Exception(std::string("Cannot start the event queue: ") + SDL_GetError());
+    std::string error;
+    if (!platform::StartEvents(error))
+        throw Exception("Cannot start the event queue: " + error);
 }
 
 void TApplication::ShowMainForm() {
@@ -129,7 +131,7 @@ void TApplication::Idle() {
         return;
     // Nothing to draw and nothing waiting: sleep until an event comes or a timer falls due.
     int timeout = -1;
-    const uint64_t now = Clock().NowMs();
+    const uint64_t now = platform::Clock().NowMs();
     for (TTimer *timer : FTimers) {
         if (!timer->Running() || timer->TickPending())
             continue;
@@ -138,11 +140,11 @@ void TApplication::Idle() {
         timeout = timeout < 0 ? capped : std::min(timeout, capped);
     }
     if (timeout != 0)
-        Clock().WaitForEvent(timeout);
+        platform::Clock().WaitForEvent(timeout);
 }
 
 void TApplication::CheckTimers() {
-    const uint64_t now = Clock().NowMs();
+    const uint64_t now = platform::Clock().NowMs();
     for (TTimer *timer : FTimers) {
         if (!timer->Running() || timer->TickPending() || now < timer->DueMs())
             continue;
@@ -192,12 +194,12 @@ void TApplication::ShowException(const std::exception &error) {
         return;
     }
     // Without a desktop the box cannot show; the line on stderr has told it already.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    platform::ShowErrorBox(title, text);
 }
 
 namespace {
-// The 8-bit character of one code point typed, or -1 when it has none (the game's character
-// set is Latin-1).
+// Queues one key press per character typed that the game's character set (Latin-1) has; the
+// rest of what was typed is dropped.
 void AppendTyped(std::deque<TMessage> &queue, const char *utf8) {
     const auto *p = reinterpret_cast<const unsigned char *>(utf8);
     while (*p) {
@@ -227,72 +229,62 @@ void AppendTyped(std::deque<TMessage> &queue, const char *utf8) {
         }
     }
 }
+// The control character a key types.
+uint8_t KeyCode(platform::TKey key) {
+    switch (key) {
+    case platform::TKey::Enter:
+        return 13;
+    case platform::TKey::Escape:
+        return 27;
+    case platform::TKey::Backspace:
+        return 8;
+    default:
+        return 0;
+    }
+}
 } // namespace
 
 void TApplication::PumpEvents() {
-    if (!SDL_WasInit(SDL_INIT_EVENTS))
-        return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    platform::TEvent event;
+    while (platform::PollEvent(event)) {
         TMessage message;
-        switch (event.type) {
-        case SDL_QUIT:
+        switch (event.Kind) {
+        case platform::TEventKind::Quit:
             message.Kind = TMessageKind::Close;
             PostMessage(message);
             break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                message.Kind = TMessageKind::Close;
-                PostMessage(message);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                message.Kind = TMessageKind::ActivateApp;
-                PostMessage(message);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                message.Kind = TMessageKind::DeactivateApp;
-                PostMessage(message);
-            }
-            break;
-        case SDL_KEYDOWN:
-            // Keys that type a control character; letters and signs come as text input.
-            // A held key repeats, as the system's key presses always did.
-            switch (event.key.keysym.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                message.Key = 13;
-                break;
-            case SDLK_ESCAPE:
-                message.Key = 27;
-                break;
-            case SDLK_BACKSPACE:
-                message.Key = 8;
-                break;
-            default:
-                break;
-            }
-            if (message.Key) {
-                message.Kind = TMessageKind::KeyPress;
-                PostMessage(message);
-            }
-            break;
-        case SDL_TEXTINPUT:
-            AppendTyped(FQueue, event.text.text);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            message.Kind =
-                event.type == SDL_MOUSEBUTTONDOWN ? TMessageKind::MouseDown : TMessageKind::MouseUp;
-            message.Button = event.button.button;
-            message.X = event.button.x;
-            message.Y = event.button.y;
-            message.Clicks = event.button.clicks;
+        case platform::TEventKind::FocusGained:
+            message.Kind = TMessageKind::ActivateApp;
             PostMessage(message);
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
+        case platform::TEventKind::FocusLost:
+            message.Kind = TMessageKind::DeactivateApp;
+            PostMessage(message);
+            break;
+        case platform::TEventKind::Key:
+            message.Kind = TMessageKind::KeyPress;
+            message.Key = KeyCode(event.Key);
+            PostMessage(message);
+            break;
+        case platform::TEventKind::Text:
+            AppendTyped(FQueue, event.Text.c_str());
+            break;
+        case platform::TEventKind::MouseDown:
+        case platform::TEventKind::MouseUp:
+            message.Kind = event.Kind == platform::TEventKind::MouseDown ? TMessageKind::MouseDown
+                                                                         : TMessageKind::MouseUp;
+            message.Button = event.Button;
+            message.X = event.X;
+            message.Y = event.Y;
+            message.Clicks = event.Clicks;
+            PostMessage(message);
+            break;
+        case platform::TEventKind::RenderReset:
             message.Kind = TMessageKind::SurfacesLost;
             PostMessage(message);
             break;
-        default:
+        case platform::TEventKind::Exposed:
+        case platform::TEventKind::Resized:
             break;
         }
     }

@@ -1,17 +1,10 @@
 #include "framework/Cursor.h"
 
-namespace {
-TCursorSource &Source() {
-    static TCursorSource source;
-    return source;
-}
-} // namespace
-
-void SetCursorSource(TCursorSource source) {
-    Source() = std::move(source);
-}
+#include "platform/Pointer.h"
 
 bool GetCursorPos(TPoint &point) {
-    point = Source() ? Source()() : TPoint{};
+    const platform::TPointerPosition position = platform::Pointer().Position();
+    point.X = position.X;
+    point.Y = position.Y;
     return true;
 }

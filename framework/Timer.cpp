@@ -19,7 +19,7 @@ void TTimer::Restart() {
     if (FTickPending && Application)
         Application->RemoveTimerMessages(this);
     FTickPending = false;
-    FDueMs = Clock().NowMs() + FInterval;
+    FDueMs = platform::Clock().NowMs() + FInterval;
 }
 
 void TTimer::SetInterval(uint32_t interval) {

@@ -1,8 +1,7 @@
 // The program entry: the application, its title, the game form, the message loop.
 #include "framework/Application.h"
 #include "game/Unit1.h"
-
-#include <SDL.h>
+#include "platform/Events.h"
 
 void RegisterEmbeddedDescription();
 
@@ -22,6 +21,6 @@ int main(int, char **) {
         Application->Run();
         exitCode = Application->ExitCode();
     }
-    SDL_Quit();
+    platform::Shutdown();
     return exitCode;
 }

@@ -24,13 +24,31 @@ TDisplayMode DisplayModeValue(const TStoredValue &v) {
     throw Exception("Invalid property value");
 }
 
-TPaletteMode PaletteModeValue(const TStoredValue &v) {
+// Settings the form stores that make no difference on this display: read, checked for their
+// kind, and left.
+void CheckPaletteMode(const TStoredValue &v) {
     const std::string &name = IdentValue(v);
-    if (name == "pmNormal")
-        return pmNormal;
-    if (name == "pmExact")
-        return pmExact;
-    throw Exception("Invalid property value");
+    if (name != "pmNormal" && name != "pmExact")
+        throw Exception("Invalid property value");
+}
+
+void Accept(TClassInfo &info, const char *name, void (*check)(const TStoredValue &)) {
+    info.Properties[name] = [check](TComponent &, const TStoredValue &v, TForm &) { check(v); };
+}
+
+void IsBoolean(const TStoredValue &v) {
+    BooleanValue(v);
+}
+void IsInteger(const TStoredValue &v) {
+    IntegerValue(v);
+}
+void IsIdent(const TStoredValue &v) {
+    IdentValue(v);
+}
+void IsOneBackBuffer(const TStoredValue &v) {
+    // One back buffer is all this display has.
+    if (IntegerValue(v) != 1)
+        throw Exception("Invalid property value");
 }
 
 // Version texts of the pack's components are stored and have no effect.
@@ -55,12 +73,6 @@ void RegisterDisplayClasses() {
     p["FlippingEnabled"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &) {
         s.SetFlippingEnabled(BooleanValue(v));
     });
-    p["BackBuffers"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &) {
-        // One back buffer is all this display has.
-        if (IntegerValue(v) != 1)
-            throw Exception("Invalid property value");
-        s.BackBuffers = 1;
-    });
     p["ShowMouse"] = On<TGameScreen>(
         [](TGameScreen &s, const TStoredValue &v, TForm &) { s.ShowMouse = BooleanValue(v); });
     p["ImageLibrary"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &root) {
@@ -70,30 +82,11 @@ void RegisterDisplayClasses() {
             throw Exception("Invalid property value");
         s.ImageLibrary = library;
     });
-    p["PaletteMode"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &) {
-        s.PaletteMode = PaletteModeValue(v);
-    });
-    p["PaletteCycle"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.PaletteCycle = BooleanValue(v); });
     p["Debug"] = On<TGameScreen>(
         [](TGameScreen &s, const TStoredValue &v, TForm &) { s.Debug = BooleanValue(v); });
     p["BeepOnException"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &) {
         s.BeepOnException = BooleanValue(v);
     });
-    p["WindowVBL"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.WindowVBL = BooleanValue(v); });
-    p["WindowStretch"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.WindowStretch = BooleanValue(v); });
-    p["WinBufWidth"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.WinBufWidth = IntegerValue(v); });
-    p["WinBufHeight"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.WinBufHeight = IntegerValue(v); });
-    p["SkipTile0"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.SkipTile0 = BooleanValue(v); });
-    p["MouseImage"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.MouseImage = IdentValue(v); });
-    p["MouseButton"] = On<TGameScreen>(
-        [](TGameScreen &s, const TStoredValue &v, TForm &) { s.MouseButton = IntegerValue(v); });
     p["OnInitialize"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &root) {
         s.OnInitialize = NotifyHandler(v, root);
     });
@@ -103,6 +96,13 @@ void RegisterDisplayClasses() {
     p["OnPaint"] = On<TGameScreen>([](TGameScreen &s, const TStoredValue &v, TForm &root) {
         s.OnPaint = NotifyHandler(v, root);
     });
+    Accept(screen, "BackBuffers", IsOneBackBuffer);
+    Accept(screen, "PaletteMode", CheckPaletteMode);
+    for (const char *name : {"PaletteCycle", "WindowVBL", "WindowStretch", "SkipTile0"})
+        Accept(screen, name, IsBoolean);
+    for (const char *name : {"WinBufWidth", "WinBufHeight", "MouseButton"})
+        Accept(screen, name, IsInteger);
+    Accept(screen, "MouseImage", IsIdent);
     IgnoreVersion(screen);
     RegisterClass("TGameScreen", screen);
 

@@ -6,8 +6,8 @@
 #include "framework/Component.h"
 #include "framework/Events.h"
 #include "framework/Messages.h"
-#include "pack/display/GameCanvas.h"
-#include "pack/display/IndexedBlit.h"
+#include "pack/display/DisplayTexts.h"
+#include "pack/display/GameSurface.h"
 
 #include <array>
 #include <cstdint>
@@ -17,83 +17,18 @@
 #include <string>
 #include <vector>
 
-class TGameScreen;
 class TForm;
 class TGameAudio;
+namespace platform {
+class TVideo;
+}
 
 enum TDisplayMode { dm320x200x8, dm640x480x8, dm640x480x16, dm800x600x8, dm800x600x16 };
-enum TPaletteMode { pmNormal, pmExact };
 
-namespace display_text {
-inline constexpr const char *NoDirectDraw = "Failed to create IDirectDraw object";
-inline constexpr const char *NoDirectDraw4 = "Failed to create IDirectDraw 4 object";
-inline constexpr const char *CooperativeLevel = "DirectDraw4 SetCooperativeLevel Failed: ";
-inline constexpr const char *DisplayMode = "Set Display Mode Failed";
-inline constexpr const char *Primary = "Create Primary Surface failed";
-inline constexpr const char *GetDisplayMode = "Get DisplayMode Failed";
-inline constexpr const char *Background = "Failed to get background surface";
-inline constexpr const char *NoLibrary = "A library must be set with SetImageLibrary";
-inline constexpr const char *DrawFailed = "Draw (BltFast) Failed";
-inline constexpr const char *EraseFailed = "Erase (Blt) Failed";
-inline constexpr const char *FlipFailed = "Flip Failed";
-inline constexpr const char *RestoreFailed = "RestoreSurfaces Failed (Front)";
-inline constexpr const char *NoPalette = "No palette set";
-inline constexpr const char *VerticalBlank = "WaitForVericalBlankError";
-inline constexpr const char *MemorySurface = "Could not create memory surface (%d, %d)";
-} // namespace display_text
-
-// An 8-bit surface: a page or an image. Pixels are palette indexes; 0 is the transparent value
-// of transparent draws.
-class TGameSurface {
-  public:
-    TGameSurface(TGameScreen *screen, int32_t width, int32_t height);
-    ~TGameSurface();
-    TGameSurface(const TGameSurface &) = delete;
-    TGameSurface &operator=(const TGameSurface &) = delete;
-
-    int32_t Width() const { return FWidth; }
-    int32_t Height() const { return FHeight; }
-    // Any way of writing to the pixels forgets the row spans found before.
-    uint8_t *Bits() {
-        FSpans.clear();
-        return FBits.data();
-    }
-    const uint8_t *Bits() const { return FBits.data(); }
-    TPixels Pixels() {
-        FSpans.clear();
-        return {FBits.data(), FWidth, FHeight, FWidth};
-    }
-    TConstPixels ConstPixels() const {
-        return {FBits.data(), FWidth, FHeight, FWidth, FSpans.empty() ? nullptr : FSpans.data()};
-    }
-    // Notes which columns of each row hold anything but index 0, so that keyed copies from this
-    // surface skip the empty ends of its rows (for images, which never change once made).
-    void FindSpans() { FSpans = FindRowSpans(ConstPixels()); }
-
-    // Copies source with its top-left corner at (x, y), clipped to this surface; transparent
-    // leaves out the source's pixels of index 0. A lost surface is restored instead.
-    void Draw(int32_t x, int32_t y, TGameSurface *source, bool transparent);
-    // Fills the surface with one palette index.
-    void Erase(uint8_t index);
-    // The text canvas over this surface (made on first use).
-    TGameCanvas &Canvas();
-    void ReleaseCanvas();
-
-    // The pages swap their pixels at a flip; images never do.
-    void SwapBits(TGameSurface &other) {
-        FBits.swap(other.FBits);
-        FSpans.clear();
-        other.FSpans.clear();
-    }
-
-  private:
-    TGameScreen *FScreen;
-    int32_t FWidth;
-    int32_t FHeight;
-    std::vector<uint8_t> FBits;
-    std::vector<TRowSpan> FSpans;
-    std::unique_ptr<TGameCanvas> FCanvas;
-};
+// A palette entry as 0x00RRGGBB.
+inline uint32_t PaletteRgb(const TPaletteEntry &entry) {
+    return (uint32_t{entry.Red} << 16) | (uint32_t{entry.Green} << 8) | entry.Blue;
+}
 
 class TGameScreen : public TComponent {
   public:
@@ -107,20 +42,9 @@ class TGameScreen : public TComponent {
     TDisplayMode DisplayMode = dm640x480x8;
     int32_t ColorDepth = 16; // replaced at set-up by the depth the mode gives
     bool WindowMode = false;
-    int32_t BackBuffers = 1;
     bool ShowMouse = true;
-    TPaletteMode PaletteMode = pmNormal;
-    bool PaletteCycle = false;
     bool Debug = false;
     bool BeepOnException = false;
-    bool WindowVBL = true;
-    bool WindowStretch = false;
-    int32_t WinBufWidth = 0;
-    int32_t WinBufHeight = 0;
-    bool SkipTile0 = false;
-    int32_t MouseButton = 0;
-    std::string MouseImage = "crArrow";
-    std::string Version;
     TGameImageLib *ImageLibrary = nullptr;
     bool FlippingEnabled() const { return FFlippingEnabled; }
     // Installs (or takes off) the frame loop on the application's idle event.
@@ -172,18 +96,20 @@ class TGameScreen : public TComponent {
 
   private:
     void FormActivate();
-    void ForEachAudio(const std::function<void(TGameAudio &)> &action);
+    void StartAudioAgain();
+    void OpenVideo();
+    void MakePages();
     void AppIdle(bool &done);
     void AppException(const std::exception &error);
     void AppMessage(TMessage &message, bool &handled);
+    void SetAppActive(bool active);
     void InstallHooks();
     void RemoveHooks();
     void Finalize();
-    void CreateTexture();
     void SetShownPalette(int32_t k, int32_t n);
     void Present(const TGameSurface &page);
-    void Pace(uint64_t presentUs);
     void FreeImageSurfaces() { FImages.clear(); }
+    std::unique_ptr<TGameSurface> MakeImageSurface(const TGameImageRecord &image, uint8_t zero);
 
     bool FFlippingEnabled = false;
     bool FInitialized = false;
@@ -192,18 +118,14 @@ class TGameScreen : public TComponent {
     bool FAppActive = true;
     bool FLibraryApplied = false;
     bool FHasPalette = false;
-    bool FVideoStarted = false;
     TForm *FForm = nullptr;
-    void *FWindow = nullptr;   // SDL_Window
-    void *FRenderer = nullptr; // SDL_Renderer
-    void *FTexture = nullptr;  // SDL_Texture
+    std::unique_ptr<platform::TVideo> FVideo;
     std::unique_ptr<TGameSurface> FFront;
     std::unique_ptr<TGameSurface> FBack;
     std::vector<std::unique_ptr<TGameSurface>> FImages;
     std::array<TPaletteEntry, 256> FPalette{};
     std::array<uint32_t, 256> FShown{};
     uint64_t FPeriodUs = 16667;
-    uint64_t FNextPresentUs = 0;
     uint64_t FPresents = 0;
     std::function<void(TComponent *, bool &)> FPreviousIdle;
 };

@@ -72,28 +72,3 @@ void FillIndexed(const TPixels &dest, uint8_t index) {
     for (int32_t row = 0; row < dest.Height; ++row)
         std::memset(dest.Bits + int64_t{row} * dest.Pitch, index, static_cast<size_t>(dest.Width));
 }
-
-void ExpandIndexed(const TConstPixels &source, const uint32_t *colours, uint8_t *out,
-                   int64_t pitch) {
-    // The opaque colours once, so the loop is one load and one store a pixel.
-    uint32_t opaque[256];
-    for (int i = 0; i < 256; ++i)
-        opaque[i] = 0xFF000000u | colours[i];
-    for (int32_t row = 0; row < source.Height; ++row) {
-        const uint8_t *in = source.Bits + int64_t{row} * source.Pitch;
-        auto *line = reinterpret_cast<uint32_t *>(out + row * pitch);
-        int32_t col = 0;
-        // Eight indexes a read (the first in the lowest byte on a little-endian machine): the
-        // loop then keeps to one lookup and one store a pixel.
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; col + 8 <= source.Width; col += 8) {
-                uint64_t eight;
-                std::memcpy(&eight, in + col, 8);
-                for (int k = 0; k < 8; ++k)
-                    line[col + k] = opaque[(eight >> (8 * k)) & 0xFF];
-            }
-        }
-        for (; col < source.Width; ++col)
-            line[col] = opaque[in[col]];
-    }
-}

@@ -36,7 +36,3 @@ std::vector<TRowSpan> FindRowSpans(const TConstPixels &source);
 void BlitIndexed(const TPixels &dest, int32_t x, int32_t y, const TConstPixels &source,
                  bool skipZero);
 void FillIndexed(const TPixels &dest, uint8_t index);
-// Writes every pixel of source as 0xFF000000 | colours[index] (colours as 0x00RRGGBB) into
-// 32-bit rows that lie pitch bytes apart: the page as the window shows it.
-void ExpandIndexed(const TConstPixels &source, const uint32_t *colours, uint8_t *out,
-                   int64_t pitch);

@@ -8,7 +8,6 @@
 #include "framework/FormDescription.h"
 #include "framework/Timer.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -82,7 +81,7 @@ TFormDescription Good() {
 class Description : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetClock(&clock);
+        platform::SetClock(&clock);
         RegisterFrameworkClasses();
         TClassInfo holder;
         holder.Create = [](TComponent *owner) -> TComponent * { return new THolder(owner); };
@@ -95,7 +94,7 @@ class Description : public ::testing::Test {
     }
     void TearDown() override {
         app.reset();
-        SetClock(nullptr);
+        platform::SetClock(nullptr);
     }
     TDescribedForm *Load(const TFormDescription &d) {
         TMemoryStream stream;
@@ -107,7 +106,7 @@ class Description : public ::testing::Test {
         return form;
     }
 
-    TManualClock clock;
+    platform::TManualClock clock;
     std::unique_ptr<TApplication> app;
     std::vector<uint8_t> bytes;
     std::vector<std::string> boxes;

@@ -3,8 +3,9 @@
 #include "framework/Clock.h"
 #include "framework/Form.h"
 #include "framework/FormDescription.h"
+#include "platform/Events.h"
+#include "platform/TestHooks.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,7 +24,7 @@ const uint8_t Description[] = {'V', 'F', 'D', '1', 10,  'T', 'I', 'n', 'p', 'u',
 class AppInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetClock(&clock);
+        platform::SetClock(&clock);
         app = std::make_unique<TApplication>();
         app->Initialize();
         RegisterFormResource("TInputForm", Description, sizeof Description);
@@ -36,35 +37,14 @@ class AppInput : public ::testing::Test {
     }
     void TearDown() override {
         app.reset();
-        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        SetClock(nullptr);
+        platform::StopEvents();
+        platform::SetClock(nullptr);
     }
     void Drain() {
         while (app->ProcessMessage()) {
         }
     }
-    void PushKey(SDL_Keycode sym) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
-        SDL_PushEvent(&e);
-    }
-    void PushText(const char *utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-        SDL_PushEvent(&e);
-    }
-    void PushButton(Uint32 type, Uint8 button, Uint8 count) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.clicks = count;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
-
-    TManualClock clock;
+    platform::TManualClock clock;
     std::unique_ptr<TApplication> app;
     TInputForm *form = nullptr;
     std::vector<uint8_t> keys;
@@ -72,14 +52,15 @@ class AppInput : public ::testing::Test {
 };
 
 TEST_F(AppInput, KeysArriveAsTheCharactersTyped) {
-    PushKey(SDLK_RETURN);
-    PushKey(SDLK_KP_ENTER);
-    PushKey(SDLK_ESCAPE);
+    using platform::TKey;
+    using namespace platform::test_hooks;
+    PushKey(TKey::Enter);
+    PushKey(TKey::Enter);
+    PushKey(TKey::Escape);
     PushText("q");
     PushText("Q");
     PushText("\xC3\xA4"); // a-umlaut: 228 in the game's character set
-    PushKey(SDLK_q);      // the key itself types nothing: its text input does
-    PushKey(SDLK_LSHIFT);
+    PushKey(TKey::Other); // a key itself types nothing: its text input does
     Drain();
     EXPECT_EQ(keys, (std::vector<uint8_t>{13, 13, 27, 113, 81, 228}));
 }
@@ -87,33 +68,30 @@ TEST_F(AppInput, KeysArriveAsTheCharactersTyped) {
 TEST_F(AppInput, ClickIsALeftReleaseAfterAPressButNotTheSecondPressOfADoubleClick) {
     struct Case {
         const char *what;
-        std::vector<std::pair<Uint32, std::pair<Uint8, Uint8>>> events;
+        std::vector<std::pair<bool, std::pair<int, int>>> events; // down?, (button, count)
         int clicks;
     };
-    const Uint32 down = SDL_MOUSEBUTTONDOWN, up = SDL_MOUSEBUTTONUP;
+    const bool down = true, up = false;
     const Case cases[] = {
-        {"press and release", {{down, {SDL_BUTTON_LEFT, 1}}, {up, {SDL_BUTTON_LEFT, 1}}}, 1},
+        {"press and release", {{down, {mbLeft, 1}}, {up, {mbLeft, 1}}}, 1},
         {"double click",
-         {{down, {SDL_BUTTON_LEFT, 1}},
-          {up, {SDL_BUTTON_LEFT, 1}},
-          {down, {SDL_BUTTON_LEFT, 2}},
-          {up, {SDL_BUTTON_LEFT, 2}}},
+         {{down, {mbLeft, 1}}, {up, {mbLeft, 1}}, {down, {mbLeft, 2}}, {up, {mbLeft, 2}}},
          1},
         {"triple click",
-         {{down, {SDL_BUTTON_LEFT, 1}},
-          {up, {SDL_BUTTON_LEFT, 1}},
-          {down, {SDL_BUTTON_LEFT, 2}},
-          {up, {SDL_BUTTON_LEFT, 2}},
-          {down, {SDL_BUTTON_LEFT, 3}},
-          {up, {SDL_BUTTON_LEFT, 3}}},
+         {{down, {mbLeft, 1}},
+          {up, {mbLeft, 1}},
+          {down, {mbLeft, 2}},
+          {up, {mbLeft, 2}},
+          {down, {mbLeft, 3}},
+          {up, {mbLeft, 3}}},
          2},
-        {"release without a press", {{up, {SDL_BUTTON_LEFT, 1}}}, 0},
-        {"right button", {{down, {SDL_BUTTON_RIGHT, 1}}, {up, {SDL_BUTTON_RIGHT, 1}}}, 0},
+        {"release without a press", {{up, {mbLeft, 1}}}, 0},
+        {"right button", {{down, {mbRight, 1}}, {up, {mbRight, 1}}}, 0},
     };
     for (const Case &c : cases) {
         clicks = 0;
-        for (const auto &[type, button] : c.events)
-            PushButton(type, button.first, button.second);
+        for (const auto &[isDown, button] : c.events)
+            platform::test_hooks::PushMouseButton(isDown, button.first, button.second);
         Drain();
         EXPECT_EQ(clicks, c.clicks) << c.what;
     }
@@ -125,9 +103,7 @@ TEST_F(AppInput, AQuitRequestClosesTheMainFormThroughOnCloseAndEndsTheLoop) {
         ++closes;
         app->Minimize();
     };
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    platform::test_hooks::PushQuit();
     app->Run(); // returns once the close has terminated the application
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(app->Minimized());

@@ -6,7 +6,7 @@
 #include "framework/FormDescription.h"
 #include "framework/Timer.h"
 
-#include <SDL.h>
+#include "platform/Events.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,7 +25,7 @@ const uint8_t Description[] = {'V', 'F', 'D', '1', 9,   'T', 'T', 'e', 's',
 class AppLoop : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetClock(&clock);
+        platform::SetClock(&clock);
         app = std::make_unique<TApplication>();
         app->Initialize();
         RegisterFormResource("TTestForm", Description, sizeof Description);
@@ -36,8 +36,8 @@ class AppLoop : public ::testing::Test {
     }
     void TearDown() override {
         app.reset();
-        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        SetClock(nullptr);
+        platform::StopEvents();
+        platform::SetClock(nullptr);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)
@@ -50,7 +50,7 @@ class AppLoop : public ::testing::Test {
         return m;
     }
 
-    TManualClock clock;
+    platform::TManualClock clock;
     std::unique_ptr<TApplication> app;
     TTestForm *form = nullptr;
     std::vector<std::string> log;

@@ -9,8 +9,10 @@
 #include "game/Unit1.h"
 #include "game/VorlanDescription.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Events.h"
+#include "platform/Pointer.h"
+#include "platform/TestHooks.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +27,7 @@ class GameFixture : public ::testing::Test {
                 std::vector<uint8_t> sounds = {}) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetClock(&clock);
+        platform::SetClock(&clock);
         app = std::make_unique<TApplication>();
         app->Initialize();
         app->SetTitle("Vorlan");
@@ -43,15 +45,15 @@ class GameFixture : public ::testing::Test {
             form->Screen->DebugTrace = [this](const std::string &text) { traces.push_back(text); };
         }
         app->ShowMainForm();
-        SetCursorSource([this] { return mouse; });
+        platform::SetPointer(&pointer);
     }
     void SetUp() override {}
     void TearDown() override {
         app.reset();
         Vorlanform = nullptr;
-        SetCursorSource(nullptr);
-        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        SetClock(nullptr);
+        platform::SetPointer(nullptr);
+        platform::StopEvents();
+        platform::SetClock(nullptr);
     }
     // Steps of the loop, with errors going where Run sends them.
     void Step(int n = 1) { app->Step(n); }
@@ -78,7 +80,7 @@ class GameFixture : public ::testing::Test {
         return n;
     }
 
-    TManualClock clock;
+    platform::TManualClock clock;
     std::unique_ptr<TApplication> app;
     TVorlanform *form = nullptr;
     std::vector<uint8_t> description;
@@ -86,4 +88,13 @@ class GameFixture : public ::testing::Test {
     std::vector<std::string> traces;
     int beeps = 0;
     TPoint mouse;
+
+  private:
+    // The system's pointer, as the test places it in mouse.
+    struct TTestPointer : platform::TPointer {
+        explicit TTestPointer(const TPoint &at) : At(at) {}
+        platform::TPointerPosition Position() override { return {At.X, At.Y}; }
+        const TPoint &At;
+    };
+    TTestPointer pointer{mouse};
 };

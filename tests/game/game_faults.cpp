@@ -49,8 +49,8 @@ TEST_F(Faults, WithoutTheLiberationFontsTheCountIsWrittenInTheNearestSerifBold) 
 // The renderer may drop every texture (a device reset, a lost context): the game's images are
 // made again from the library, and the frames from the very next one on are whole.
 TEST_F(Faults, AfterARendererResetTheNextFramesAreWhole) {
-    for (const Uint32 event : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
-        SCOPED_TRACE(event == SDL_RENDER_DEVICE_RESET ? "device reset" : "targets reset");
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "device reset" : "targets reset");
         StartGame();
         form->Timer->SetEnabled(false);
         mouse = {320, 400};
@@ -61,9 +61,7 @@ TEST_F(Faults, AfterARendererResetTheNextFramesAreWhole) {
         TGameSurface *landscape = form->Screen->ImageSurface(1);
         std::fill(landscape->Bits(), landscape->Bits() + 1280 * 480, uint8_t{99});
         form->Screen->BackBuffer()->Erase(98);
-        SDL_Event reset{};
-        reset.type = event;
-        SDL_PushEvent(&reset);
+        platform::test_hooks::PushRenderReset(device);
         beeps = 0;
         for (int frame = 1; frame <= 2; ++frame) {
             const uint64_t shown = form->Screen->PresentCount();
@@ -106,9 +104,7 @@ TEST_F(Faults, TheWindowClosedDuringAFadeOrAWaitEndsTheGameCleanly) {
         int presentsSeen = 0;
         onPresent = [&] {
             if (++presentsSeen == c.CloseWithPresent) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                platform::test_hooks::PushQuit();
             }
         };
         presents.clear();

@@ -104,7 +104,7 @@ TEST_F(GameStart, StartValues) {
     EXPECT_EQ(g.CrosshairImage, 5);
     // 8 bits per pixel although 16 is stored; no cursor over the game.
     EXPECT_EQ(form->Screen->ColorDepth, 8);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_FALSE(platform::test_hooks::CursorShown());
 }
 
 TEST_F(GameStart, TheRandomStartPlaceCoversItsWholeRange) {
@@ -200,9 +200,7 @@ TEST_F(GameStart, ErrorsAfterTheSetUpBeepAndGoToTheTraceAndTheLoopGoesOn) {
 TEST_F(GameStart, ClosingMinimizesAndEndsTheLoop) {
     Create();
     Start();
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    platform::test_hooks::PushQuit();
     app->Run();
     EXPECT_TRUE(app->Minimized());
     EXPECT_TRUE(app->Terminated());

@@ -7,8 +7,9 @@
 #include "framework/Form.h"
 #include "game/SyntheticLibrary.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Events.h"
+#include "platform/TestHooks.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ class DisplayFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SetClock(&clock);
+        platform::SetClock(&clock);
         app = std::make_unique<TApplication>();
         app->Initialize();
         app->ErrorBox = [](const std::string &, const std::string &) {};
@@ -32,12 +33,12 @@ class DisplayFixture : public ::testing::Test {
     }
     void TearDown() override {
         app.reset();
-        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-        SetClock(nullptr);
+        platform::StopEvents();
+        platform::SetClock(nullptr);
     }
     uint8_t *Back() { return screen->BackBuffer()->Bits(); }
 
-    TManualClock clock;
+    platform::TManualClock clock;
     std::unique_ptr<TApplication> app;
     TForm *form = nullptr;
     TGameImageLib *library = nullptr;

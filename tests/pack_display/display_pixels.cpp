@@ -3,6 +3,7 @@
 // a time, then one by one), each against the plain per-pixel rule, for widths on both sides of
 // those steps and clipped places.
 #include "pack/display/IndexedBlit.h"
+#include "platform/IndexedExpand.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,8 @@ TEST(Pixels, ConversionWritesEveryPixelOpaqueThroughTheColoursAndNothingElse) {
         const std::vector<uint8_t> page = Pattern(static_cast<size_t>(c.width) * c.height, 3);
         const int64_t pitch = int64_t{c.width} * 4 + c.padding;
         std::vector<uint8_t> out(static_cast<size_t>(pitch) * c.height, 0xAB);
-        ExpandIndexed(TConstPixels{page.data(), c.width, c.height, c.width}, colours, out.data(),
-                      pitch);
+        platform::ExpandIndexed(page.data(), c.width, c.height, c.width, colours, out.data(),
+                                pitch);
         int wrong = 0, touched = 0;
         for (int32_t row = 0; row < c.height; ++row) {
             const uint8_t *line = out.data() + row * pitch;

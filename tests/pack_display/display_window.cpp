@@ -8,10 +8,9 @@ namespace {
 using Window = DisplayFixture;
 
 TEST_F(Window, CursorPositionIsClampedToTheScreenAlsoInTheLetterboxBars) {
-    SDL_Window *window = SDL_GetWindowFromID(1);
-    ASSERT_NE(window, nullptr);
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    platform::test_hooks::WindowSize(w, h);
+    ASSERT_GT(w, 0);
     struct Case {
         int x, y, wantX, wantY;
     };
@@ -25,8 +24,7 @@ TEST_F(Window, CursorPositionIsClampedToTheScreenAlsoInTheLetterboxBars) {
         {left + 320, top + 100, 320, 100},
     };
     for (const Case &c : cases) {
-        SDL_WarpMouseInWindow(window, c.x, c.y);
-        SDL_PumpEvents();
+        platform::test_hooks::WarpPointer(c.x, c.y);
         TPoint p;
         GetCursorPos(p);
         EXPECT_EQ(p.X, c.wantX) << c.x << "," << c.y;
@@ -70,9 +68,7 @@ TEST_F(Window, ARendererResetRestoresTheSurfacesAtOnce) {
     const std::vector<uint8_t> before(image->Bits(),
                                       image->Bits() + image->Width() * image->Height());
     std::fill(image->Bits(), image->Bits() + before.size(), uint8_t{99});
-    SDL_Event reset{};
-    reset.type = SDL_RENDER_TARGETS_RESET;
-    SDL_PushEvent(&reset);
+    platform::test_hooks::PushRenderReset(false);
     app->ProcessMessage();
     // Between two frames: the next frame finds everything there.
     EXPECT_FALSE(screen->SurfacesLost());

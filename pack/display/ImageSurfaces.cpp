@@ -1,0 +1,90 @@
+// The display's image surfaces and palette, taken from the image library at set-up and made
+// anew after the renderer lost them.
+#include "framework/Exception.h"
+#include "pack/display/GameScreen.h"
+#include "platform/Video.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+void TGameScreen::SetImageLibrary(TGameImageLib *library, bool takePalette) {
+    FreeImageSurfaces();
+    FLibraryApplied = false;
+    if (!library || library->Count() == 0)
+        return;
+    const TGameImages &images = library->Images();
+    if (takePalette && ColorDepth == 8) {
+        for (int i = 0; i < 256; ++i) {
+            FPalette[i] = images.Palette()[i];
+            FPalette[i].Flags = 0;
+            FShown[i] = PaletteRgb(FPalette[i]);
+        }
+        FHasPalette = true;
+    }
+    // The images reach their surfaces as the bitmap routines draw them: colour 0 is black
+    // whatever entry 0 holds, every other index keeps its own colour. With a black entry 0 (the
+    // game's palette) the indexes stay exactly as they are.
+    uint8_t zero = 0;
+    if (FHasPalette && PaletteRgb(FPalette[0]) != 0)
+        zero = NearestPaletteIndex(FPalette.data(), clBlack);
+    for (int32_t n = 0; n < images.Count(); ++n)
+        FImages.push_back(MakeImageSurface(images.GetImage(n), zero));
+    FLibraryApplied = true;
+    // A library read from a file lives on in the surfaces only.
+    if (library->LoadedFromFile())
+        library->Images().Clear();
+}
+
+std::unique_ptr<TGameSurface> TGameScreen::MakeImageSurface(const TGameImageRecord &image,
+                                                            uint8_t zero) {
+    std::unique_ptr<TGameSurface> surface;
+    try {
+        surface = std::make_unique<TGameSurface>(this, image.Width, image.Height);
+    } catch (const std::bad_alloc &) {
+        char text[96];
+        std::snprintf(text, sizeof text, display_text::MemorySurface, image.Width, image.Height);
+        throw Exception(text);
+    }
+    const int64_t rowBytes = RowBytes(image.Width);
+    for (int32_t row = 0; row < image.Height; ++row) {
+        const uint8_t *in = image.Bits + row * rowBytes;
+        uint8_t *out = surface->Bits() + int64_t{row} * image.Width;
+        std::memcpy(out, in, static_cast<size_t>(image.Width));
+        if (zero != 0)
+            std::replace(out, out + image.Width, uint8_t{0}, zero);
+    }
+    surface->FindSpans();
+    return surface;
+}
+
+TGameSurface *TGameScreen::ImageSurface(int32_t index) {
+    if (!FLibraryApplied)
+        throw Exception(display_text::NoLibrary);
+    if (index < 0 || index >= static_cast<int32_t>(FImages.size()))
+        throw Exception(image_text::IndexOutOfRange);
+    return FImages[static_cast<size_t>(index)].get();
+}
+
+void TGameScreen::RestoreSurfaces() {
+    if (!FVideo || !FFront || !FBack)
+        throw Exception(display_text::RestoreFailed);
+    if (!FVideo->RecreateTexture())
+        throw Exception(display_text::RestoreFailed);
+    FLost = false;
+    if (ImageLibrary && ImageLibrary->LoadedFromFile())
+        ImageLibrary->Reload();
+    SetImageLibrary(ImageLibrary, true);
+}
+
+std::vector<uint32_t> TGameScreen::ShownPixels() const {
+    std::vector<uint32_t> out;
+    if (!FFront)
+        return out;
+    out.reserve(static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    const uint8_t *in = FFront->Bits();
+    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i)
+        out.push_back(FShown[in[i]]);
+    return out;
+}

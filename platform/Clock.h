@@ -1,0 +1,47 @@
+#pragma once
+// Time as the loop, the timers, the pacing of presents and the fades see it. The real clock runs
+// on the system's counters; tests put in a clock whose sleeps and waits pass at once.
+#include <cstdint>
+
+namespace platform {
+class TClock {
+  public:
+    virtual ~TClock() = default;
+    virtual uint64_t NowUs() = 0;
+    uint64_t NowMs() { return NowUs() / 1000; }
+    // Blocks the calling (GUI) thread.
+    virtual void SleepUs(uint64_t us) = 0;
+    void SleepMs(uint32_t ms) { SleepUs(uint64_t{ms} * 1000); }
+    // Blocks until an input event is waiting or timeoutMs has passed; a negative timeout waits
+    // for the next event however long it takes.
+    virtual void WaitForEvent(int timeoutMs) = 0;
+};
+
+// The clock in force; SetClock(nullptr) brings the real one back.
+TClock &Clock();
+void SetClock(TClock *clock);
+
+// A clock for tests: time moves only when someone sleeps or waits, and then at once.
+class TManualClock : public TClock {
+  public:
+    uint64_t NowUs() override { return FNowUs; }
+    void SleepUs(uint64_t us) override {
+        FNowUs += us;
+        FSleptUs += us;
+    }
+    // Nothing outside the test makes events, so waiting means: the time passes.
+    void WaitForEvent(int timeoutMs) override {
+        ++FWaits;
+        if (timeoutMs > 0)
+            FNowUs += uint64_t(timeoutMs) * 1000;
+    }
+    void Advance(uint64_t ms) { FNowUs += ms * 1000; }
+    uint64_t SleptUs() const { return FSleptUs; }
+    int Waits() const { return FWaits; }
+
+  private:
+    uint64_t FNowUs = 1'000'000;
+    uint64_t FSleptUs = 0;
+    int FWaits = 0;
+};
+} // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/FramePacer.h"
+
+#include "platform/Clock.h"
+
+namespace platform {
+void TFramePacer::AfterPresent(uint64_t presentUs) {
+    const uint64_t now = Clock().NowUs();
+    // A present that blocked for a good part of a period waited for the retrace itself.
+    if (presentUs >= FPeriodUs / 4 || FNextPresentUs == 0 || now > FNextPresentUs + FPeriodUs) {
+        FNextPresentUs = now + FPeriodUs;
+        return;
+    }
+    // It returned at once: sleep to where the retrace would have been.
+    if (now < FNextPresentUs)
+        Clock().SleepUs(FNextPresentUs - now);
+    FNextPresentUs += FPeriodUs;
+}
+} // namespace platform

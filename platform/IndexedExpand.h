@@ -1,0 +1,11 @@
+#pragma once
+// The page as the window shows it: every 8-bit palette index looked up in a table of 256
+// colours (0x00RRGGBB) and written as a 32-bit ARGB pixel.
+#include <cstdint>
+
+namespace platform {
+// Converts width x height pixels whose rows lie inPitch bytes apart into 32-bit rows that lie
+// outPitch bytes apart.
+void ExpandIndexed(const uint8_t *in, int32_t width, int32_t height, int64_t inPitch,
+                   const uint32_t *colours, uint8_t *out, int64_t outPitch);
+} // namespace platform

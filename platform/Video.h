@@ -1,0 +1,63 @@
+#pragma once
+// The game's window: a 640x480 picture of 8-bit palette indexes, shown through a table of 256
+// colours on the whole desktop, scaled, one present a retrace.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+enum class TVideoFailure {
+    NoVideo,       // no video system, or only one that shows nothing
+    NoWindow,      // the window could not be made
+    NoRenderer,    // no renderer, or it cannot scale the picture
+    NoDisplayMode, // the desktop's mode cannot be read
+    NoTexture,     // the picture's texture could not be made
+};
+
+class TVideoError : public std::runtime_error {
+  public:
+    TVideoError(TVideoFailure failure, const std::string &systemText)
+        : std::runtime_error(systemText), Failure(failure) {}
+    TVideoFailure Failure;
+};
+
+// Starts the video system. Without a screen the system falls back on drivers that show nothing
+// (offscreen, dummy): a full-screen game nobody can see is no game, so those count only when
+// asked for by name (SDL_VIDEODRIVER; the tests do). Raises TVideoError(NoVideo).
+void StartVideo();
+void StopVideo();
+
+struct TVideoSettings {
+    std::string Title;
+    int32_t Width = 640;
+    int32_t Height = 480;
+    bool ShowCursor = true;
+};
+
+class TVideo {
+  public:
+    // Opens the window over the whole desktop; raises TVideoError.
+    explicit TVideo(const TVideoSettings &settings);
+    ~TVideo();
+    TVideo(const TVideo &) = delete;
+    TVideo &operator=(const TVideo &) = delete;
+
+    // The desktop's refresh period; presents are paced to it.
+    uint64_t RefreshPeriodUs() const;
+    // Shows the page (rows pitch bytes apart) through the colours (0x00RRGGBB) at the next
+    // retrace. False when the renderer has lost the picture's texture: nothing was shown.
+    bool Present(const uint8_t *page, int32_t pitch, const uint32_t *colours);
+    // Makes the picture's texture anew after the renderer lost it; false when it cannot.
+    bool RecreateTexture();
+    void Minimize();
+    // The renderer's name, for measurements ("opengl", "software", ...).
+    std::string RendererName() const;
+
+    // What the implementation keeps (window, renderer, texture, pacing).
+    struct TState;
+
+  private:
+    std::unique_ptr<TState> F;
+};
+} // namespace platform

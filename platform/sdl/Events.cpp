@@ -1,0 +1,114 @@
+#include "platform/Events.h"
+
+#include "platform/Focus.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+TKey KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return TKey::Enter;
+    case SDLK_ESCAPE:
+        return TKey::Escape;
+    case SDLK_BACKSPACE:
+        return TKey::Backspace;
+    default:
+        return TKey::Other;
+    }
+}
+
+// The window events we pass on; false for the rest.
+bool FromWindowEvent(const SDL_WindowEvent &window, TEvent &out) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        out.Kind = TEventKind::Quit;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        SetAppFocused(true);
+        out.Kind = TEventKind::FocusGained;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        SetAppFocused(false);
+        out.Kind = TEventKind::FocusLost;
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+        out.Kind = TEventKind::Exposed;
+        return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        out.Kind = TEventKind::Resized;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Translate(const SDL_Event &event, TEvent &out) {
+    switch (event.type) {
+    case SDL_QUIT:
+        out.Kind = TEventKind::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        return FromWindowEvent(event.window, out);
+    case SDL_KEYDOWN:
+        // Keys that type a control character; letters and signs come as text input. A held key
+        // repeats, as the system's key presses always did.
+        out.Kind = TEventKind::Key;
+        out.Key = KeyOf(event.key.keysym.sym);
+        out.Alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        return out.Key != TKey::Other;
+    case SDL_TEXTINPUT:
+        out.Kind = TEventKind::Text;
+        out.Text = event.text.text;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.Kind = event.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
+        out.Button = event.button.button;
+        out.X = event.button.x;
+        out.Y = event.button.y;
+        out.Clicks = event.button.clicks;
+        return true;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        out.Kind = TEventKind::RenderReset;
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool StartEvents(std::string &error) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0)
+        return true;
+    error = SDL_GetError();
+    return false;
+}
+
+bool EventsStarted() {
+    return SDL_WasInit(SDL_INIT_EVENTS) != 0;
+}
+
+void StopEvents() {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+bool PollEvent(TEvent &event) {
+    if (!EventsStarted())
+        return false;
+    SDL_Event raw;
+    while (SDL_PollEvent(&raw)) {
+        event = TEvent{};
+        if (Translate(raw, event))
+            return true;
+    }
+    return false;
+}
+
+void Shutdown() {
+    SDL_Quit();
+}
+} // namespace platform
