@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Many tests wait on real-time sound output: run twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: deps build build-asan play test test-normal test-asan bench clean format
+.PHONY: deps build build-asan play test test-normal test-asan bench clean format format-check
 
 deps:
 	scripts/install-deps
@@ -26,13 +26,17 @@ test-normal: build
 test-asan: build-asan
 	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^play$$'
 
-test: test-normal test-asan
+test: format-check test-normal test-asan
 
 bench: build
 	cd build && for b in bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails on any file that clang-format would change (CI runs it as part of `make test`).
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-asan
