@@ -15,4 +15,13 @@ void TFramePacer::AfterPresent(uint64_t presentUs) {
         Clock().SleepUs(FNextPresentUs - now);
     FNextPresentUs += FPeriodUs;
 }
+void TFramePacer::SkipPresent() {
+    const uint64_t now = Clock().NowUs();
+    // Where the retrace falls is not known (the first frame, or long past): a whole period.
+    if (FNextPresentUs == 0 || now > FNextPresentUs + FPeriodUs)
+        FNextPresentUs = now + FPeriodUs;
+    if (now < FNextPresentUs)
+        Clock().SleepUs(FNextPresentUs - now);
+    FNextPresentUs += FPeriodUs;
+}
 } // namespace platform

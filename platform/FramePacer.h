@@ -11,6 +11,8 @@ class TFramePacer {
     // Called after a present that took presentUs; sleeps to where the retrace would have been
     // when the present returned at once.
     void AfterPresent(uint64_t presentUs);
+    // A frame with nothing new to show waits for the retrace its present would have met.
+    void SkipPresent();
 
   private:
     uint64_t FPeriodUs;

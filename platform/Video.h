@@ -45,9 +45,19 @@ class TVideo {
 
     // The desktop's refresh period; presents are paced to it.
     uint64_t RefreshPeriodUs() const;
+    enum class TPresented {
+        Shown,     // the picture went to the screen
+        Unchanged, // the same page and colours as last time: nothing to do but wait a retrace
+        Lost,      // the renderer has lost the picture's texture: nothing was shown
+    };
     // Shows the page (rows pitch bytes apart) through the colours (0x00RRGGBB) at the next
-    // retrace. False when the renderer has lost the picture's texture: nothing was shown.
-    bool Present(const uint8_t *page, int32_t pitch, const uint32_t *colours);
+    // retrace. Only the rows that changed since the last present are converted and uploaded;
+    // a page and colours that did not change are not presented at all, unless the window must
+    // be drawn anew (the first frame, an expose, a size or mode change, the focus back, a new
+    // texture).
+    TPresented Present(const uint8_t *page, int32_t pitch, const uint32_t *colours);
+    // The next present shows the whole picture, changed or not.
+    void Invalidate();
     // Makes the picture's texture anew after the renderer lost it; false when it cannot.
     bool RecreateTexture();
     void Minimize();

@@ -62,7 +62,9 @@ int main(int, char **) {
             while (platform::PollEvent(event))
                 running = running && !Leaves(event);
             // Every frame converted and presented whole, paced as the game's presents are.
-            if (!video.Present(page.data(), Width, table.data())) {
+            video.Invalidate();
+            if (video.Present(page.data(), Width, table.data()) ==
+                platform::TVideo::TPresented::Lost) {
                 std::fprintf(stderr, "vorlan-floor: the texture is lost\n");
                 return 1;
             }

@@ -233,7 +233,9 @@ void TGameScreen::Finalize() {
 }
 
 void TGameScreen::Present(const TGameSurface &page) {
-    if (!FVideo->Present(page.Bits(), page.Width(), FShown.data())) {
+    // A page that did not change is not shown again, but it counts: the screen shows it.
+    if (FVideo->Present(page.Bits(), page.Width(), FShown.data()) ==
+        platform::TVideo::TPresented::Lost) {
         FLost = true;
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/Events.h"
 
 #include "platform/Focus.h"
+#include "platform/sdl/CurrentWindow.h"
 
 #include <SDL.h>
 
@@ -22,6 +23,18 @@ TKey KeyOf(SDL_Keycode sym) {
 
 // The window events we pass on; false for the rest.
 bool FromWindowEvent(const SDL_WindowEvent &window, TEvent &out) {
+    // Whatever shows the window again needs the whole picture, changed or not.
+    switch (window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        sdl::InvalidateCurrentWindow();
+        break;
+    default:
+        break;
+    }
     switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE:
         out.Kind = TEventKind::Quit;
@@ -73,6 +86,7 @@ bool Translate(const SDL_Event &event, TEvent &out) {
         return true;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        sdl::InvalidateCurrentWindow();
         out.Kind = TEventKind::RenderReset;
         return true;
     default:

@@ -9,6 +9,15 @@ namespace platform {
 namespace sdl {
 namespace {
 SDL_Renderer *currentRenderer = nullptr;
+bool invalidated = false;
+} // namespace
+void InvalidateCurrentWindow() {
+    invalidated = true;
+}
+bool TakeInvalidation() {
+    const bool was = invalidated;
+    invalidated = false;
+    return was;
 }
 void SetCurrentRenderer(SDL_Renderer *renderer) {
     currentRenderer = renderer;

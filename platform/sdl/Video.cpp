@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 namespace platform {
 struct TVideo::TState {
     SDL_Window *Window = nullptr;
@@ -15,6 +19,11 @@ struct TVideo::TState {
     int32_t Width = 0;
     int32_t Height = 0;
     TFramePacer Pacer{16667};
+    // What the texture holds: the page and colours of the last present, and whether the window
+    // shows them (false until the first present and after anything that needs a redraw).
+    std::vector<uint8_t> Page;
+    std::array<uint32_t, 256> Colours{};
+    bool Valid = false;
 
     ~TState() {
         if (sdl::CurrentRenderer() == Renderer)
@@ -90,24 +99,85 @@ bool TVideo::RecreateTexture() {
         SDL_DestroyTexture(F->Texture);
     F->Texture = SDL_CreateTexture(F->Renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, F->Width, F->Height);
+    F->Valid = false;
     return F->Texture != nullptr;
 }
 
-bool TVideo::Present(const uint8_t *page, int32_t pitch, const uint32_t *colours) {
+void TVideo::Invalidate() {
+    F->Valid = false;
+}
+
+namespace {
+// The first and last rows in which the page differs from what the texture holds; false when
+// none does.
+bool ChangedRows(const TVideo::TState &s, const uint8_t *page, int32_t pitch, int32_t &first,
+                 int32_t &last) {
+    const auto width = static_cast<size_t>(s.Width);
+    auto differs = [&](int32_t row) {
+        return std::memcmp(page + int64_t{row} * pitch, s.Page.data() + row * width, width) != 0;
+    };
+    first = 0;
+    while (first < s.Height && !differs(first))
+        ++first;
+    if (first == s.Height)
+        return false;
+    last = s.Height - 1;
+    while (last > first && !differs(last))
+        --last;
+    return true;
+}
+
+// Converts rows first..last of the page into the texture and keeps a copy of them.
+bool Upload(TVideo::TState &s, const uint8_t *page, int32_t pitch, const uint32_t *colours,
+            int32_t first, int32_t last) {
+    const SDL_Rect band{0, first, s.Width, last - first + 1};
     void *pixels = nullptr;
     int texturePitch = 0;
-    if (!F->Texture || SDL_LockTexture(F->Texture, nullptr, &pixels, &texturePitch) != 0)
+    if (!s.Texture || SDL_LockTexture(s.Texture, &band, &pixels, &texturePitch) != 0)
         return false;
-    ExpandIndexed(page, F->Width, F->Height, pitch, colours, static_cast<uint8_t *>(pixels),
+    const uint8_t *in = page + int64_t{first} * pitch;
+    ExpandIndexed(in, s.Width, band.h, pitch, colours, static_cast<uint8_t *>(pixels),
                   texturePitch);
-    SDL_UnlockTexture(F->Texture);
+    SDL_UnlockTexture(s.Texture);
+    const auto width = static_cast<size_t>(s.Width);
+    for (int32_t row = first; row <= last; ++row)
+        std::memcpy(s.Page.data() + row * width, page + int64_t{row} * pitch, width);
+    return true;
+}
+} // namespace
+
+TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uint32_t *colours) {
+    if (!F->Texture)
+        return TPresented::Lost;
+    if (sdl::TakeInvalidation())
+        F->Valid = false;
+    const bool sameColours =
+        F->Valid && std::memcmp(colours, F->Colours.data(), sizeof F->Colours) == 0;
+    int32_t first = 0, last = F->Height - 1;
+    if (sameColours && !ChangedRows(*F, page, pitch, first, last)) {
+        F->Pacer.SkipPresent();
+        return TPresented::Unchanged;
+    }
+    if (F->Page.empty())
+        F->Page.resize(static_cast<size_t>(F->Width) * static_cast<size_t>(F->Height));
+    // New colours change every pixel: the whole page then.
+    if (!sameColours) {
+        first = 0;
+        last = F->Height - 1;
+    }
+    if (!Upload(*F, page, pitch, colours, first, last)) {
+        F->Valid = false;
+        return TPresented::Lost;
+    }
+    std::memcpy(F->Colours.data(), colours, sizeof F->Colours);
+    F->Valid = true;
     SDL_SetRenderDrawColor(F->Renderer, 0, 0, 0, 255);
     SDL_RenderClear(F->Renderer);
     SDL_RenderCopy(F->Renderer, F->Texture, nullptr, nullptr);
     const uint64_t before = Clock().NowUs();
     SDL_RenderPresent(F->Renderer);
     F->Pacer.AfterPresent(Clock().NowUs() - before);
-    return true;
+    return TPresented::Shown;
 }
 
 std::string TVideo::RendererName() const {
