@@ -33,6 +33,9 @@ struct TVideoSettings {
     int32_t Width = 640;
     int32_t Height = 480;
     bool ShowCursor = true;
+    // The whole desktop (the default), or a window of the picture scaled by the largest whole
+    // factor that fits the desktop.
+    bool Fullscreen = true;
 };
 
 class TVideo {
@@ -61,6 +64,12 @@ class TVideo {
     // Makes the picture's texture anew after the renderer lost it; false when it cannot.
     bool RecreateTexture();
     void Minimize();
+    // Switches between the whole desktop and a window; Alt+Enter does it too, at any time.
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    // The window system changed the window's size: the scaling is chosen anew and the next
+    // present shows everything.
+    void WindowChanged();
     // The renderer's name, for measurements ("opengl", "software", ...).
     std::string RendererName() const;
 

@@ -174,6 +174,7 @@ void TGameScreen::OpenVideo() {
         settings.Width = ScreenWidth;
         settings.Height = ScreenHeight;
         settings.ShowCursor = ShowMouse;
+        settings.Fullscreen = !WindowMode;
         FVideo = std::make_unique<platform::TVideo>(settings);
         FPeriodUs = FVideo->RefreshPeriodUs();
     } catch (const platform::TVideoError &error) {

@@ -51,11 +51,18 @@ bool FromWindowEvent(const SDL_WindowEvent &window, TEvent &out) {
         out.Kind = TEventKind::Exposed;
         return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (TVideo *video = sdl::CurrentVideo())
+            video->WindowChanged();
         out.Kind = TEventKind::Resized;
         return true;
     default:
         return false;
     }
+}
+
+void ToggleFullscreen() {
+    if (TVideo *video = sdl::CurrentVideo())
+        video->SetFullscreen(!video->Fullscreen());
 }
 
 bool Translate(const SDL_Event &event, TEvent &out) {
@@ -71,6 +78,12 @@ bool Translate(const SDL_Event &event, TEvent &out) {
         out.Kind = TEventKind::Key;
         out.Key = KeyOf(event.key.keysym.sym);
         out.Alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        // Alt+Enter switches between the whole desktop and a window, and is no Enter.
+        if (out.Key == TKey::Enter && out.Alt) {
+            if (!event.key.repeat)
+                ToggleFullscreen();
+            return false;
+        }
         return out.Key != TKey::Other;
     case SDL_TEXTINPUT:
         out.Kind = TEventKind::Text;

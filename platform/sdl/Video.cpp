@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -25,9 +26,9 @@ struct TVideo::TState {
     std::array<uint32_t, 256> Colours{};
     bool Valid = false;
 
+    bool Fullscreen = true;
+
     ~TState() {
-        if (sdl::CurrentRenderer() == Renderer)
-            sdl::SetCurrentRenderer(nullptr);
         if (Texture)
             SDL_DestroyTexture(Texture);
         if (Renderer)
@@ -40,13 +41,88 @@ struct TVideo::TState {
 };
 
 namespace {
+// Whole multiples keep the pixels square and crisp, where the window has room for one.
+void ChooseScaling(TVideo::TState &s) {
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(s.Renderer, &outputW, &outputH);
+    SDL_RenderSetIntegerScale(s.Renderer,
+                              outputW >= s.Width && outputH >= s.Height ? SDL_TRUE : SDL_FALSE);
+}
+
+SDL_Rect DesktopBounds(SDL_Window *window, bool usable) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if ((usable ? SDL_GetDisplayUsableBounds(display, &bounds)
+                : SDL_GetDisplayBounds(display, &bounds)) != 0)
+        SDL_GetWindowSize(window, &bounds.w, &bounds.h);
+    return bounds;
+}
+
+// A window of the picture scaled by the largest whole factor that fits the desktop, centred.
+void MakeWindowed(TVideo::TState &s) {
+    SDL_SetWindowAlwaysOnTop(s.Window, SDL_FALSE);
+    SDL_SetWindowBordered(s.Window, SDL_TRUE);
+    const SDL_Rect desktop = DesktopBounds(s.Window, true);
+    const int factor = std::max(1, std::min(desktop.w / s.Width, desktop.h / s.Height));
+    SDL_SetWindowSize(s.Window, s.Width * factor, s.Height * factor);
+    SDL_SetWindowPosition(s.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_ShowWindow(s.Window);
+    // The pointer stays inside while the window has the focus (the edges scroll the
+    // landscape); the system lets it go when the focus goes.
+    SDL_SetWindowGrab(s.Window, SDL_TRUE);
+}
+
+// The whole desktop: a window without a frame that covers it, kept on top. (The window system's
+// own full-screen request is not used: without a window manager nothing acts on it, and SDL
+// then draws for a size the window does not have; window managers treat a frameless window
+// that covers the screen as full screen.)
+void MakeFullscreen(TVideo::TState &s) {
+    SDL_SetWindowGrab(s.Window, SDL_FALSE);
+    const SDL_Rect desktop = DesktopBounds(s.Window, false);
+    SDL_SetWindowBordered(s.Window, SDL_FALSE);
+    SDL_SetWindowSize(s.Window, desktop.w, desktop.h);
+    SDL_SetWindowPosition(s.Window, desktop.x, desktop.y);
+    SDL_SetWindowAlwaysOnTop(s.Window, SDL_TRUE);
+    SDL_ShowWindow(s.Window);
+}
+
+// The window opens with the size and place of its mode at once: a window resized right after
+// it was made may draw for a size the window system has not given it yet.
 void OpenWindow(TVideo::TState &s, const TVideoSettings &settings) {
-    // The whole desktop, without a mode switch; the picture is scaled into it.
-    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
-    s.Window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                SDL_WINDOWPOS_UNDEFINED, settings.Width, settings.Height, flags);
+    s.Fullscreen = settings.Fullscreen;
+    SDL_Rect desktop{0, 0, settings.Width, settings.Height};
+    if (SDL_GetDisplayBounds(0, &desktop) != 0)
+        desktop = {0, 0, settings.Width, settings.Height};
+    SDL_Rect usable = desktop;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = desktop;
+    Uint32 flags = 0;
+    SDL_Rect place = desktop;
+    if (s.Fullscreen) {
+        flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    } else {
+        const int factor =
+            std::max(1, std::min(usable.w / settings.Width, usable.h / settings.Height));
+        place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width * factor,
+                 settings.Height * factor};
+    }
+    s.Window = SDL_CreateWindow(settings.Title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!s.Window)
         throw TVideoError(TVideoFailure::NoWindow, SDL_GetError());
+    if (!s.Fullscreen)
+        SDL_SetWindowGrab(s.Window, SDL_TRUE);
+}
+
+void ApplyMode(TVideo::TState &s) {
+    if (s.Fullscreen) {
+        MakeFullscreen(s);
+    } else {
+        MakeWindowed(s);
+    }
+    // The window system answers with the new size; the renderer learns it from the events.
+    SDL_PumpEvents();
+    if (s.Renderer)
+        ChooseScaling(s);
 }
 
 void OpenRenderer(TVideo::TState &s) {
@@ -79,16 +155,36 @@ TVideo::TVideo(const TVideoSettings &settings) : F(std::make_unique<TState>()) {
     F->Height = settings.Height;
     OpenWindow(*F, settings);
     OpenRenderer(*F);
+    ChooseScaling(*F);
     F->Pacer = TFramePacer(ReadRefreshPeriod(F->Window));
     if (!RecreateTexture())
         throw TVideoError(TVideoFailure::NoTexture, SDL_GetError());
     SDL_ShowCursor(settings.ShowCursor ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     SDL_RaiseWindow(F->Window);
-    sdl::SetCurrentRenderer(F->Renderer);
+    sdl::SetCurrentVideo(this, F->Renderer);
 }
 
-TVideo::~TVideo() = default;
+TVideo::~TVideo() {
+    sdl::ForgetCurrentVideo(this);
+}
+
+void TVideo::SetFullscreen(bool fullscreen) {
+    if (fullscreen == F->Fullscreen)
+        return;
+    F->Fullscreen = fullscreen;
+    ApplyMode(*F);
+    F->Valid = false;
+}
+
+void TVideo::WindowChanged() {
+    ChooseScaling(*F);
+    F->Valid = false;
+}
+
+bool TVideo::Fullscreen() const {
+    return F->Fullscreen;
+}
 
 uint64_t TVideo::RefreshPeriodUs() const {
     return F->Pacer.PeriodUs();
