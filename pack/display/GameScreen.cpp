@@ -556,8 +556,6 @@ void TGameScreen::AppMessage(TMessage &message, bool &handled) {
         // No frames while another program has the screen.
         if (FAppActive && Application) {
             FAppActive = false;
-            // The game is heard only while its window is the active one.
-            ForEachAudio([](TGameAudio &audio) { audio.SetApplicationActive(false); });
             if (FFlippingEnabled)
                 Application->OnIdle = FPreviousIdle;
         }
@@ -567,7 +565,6 @@ void TGameScreen::AppMessage(TMessage &message, bool &handled) {
         handled = true;
         if (!FAppActive && Application) {
             FAppActive = true;
-            ForEachAudio([](TGameAudio &audio) { audio.SetApplicationActive(true); });
             if (FFlippingEnabled)
                 Application->OnIdle = [this](TComponent *, bool &done) { AppIdle(done); };
             RestoreSurfaces();
