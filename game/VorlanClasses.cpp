@@ -36,8 +36,8 @@ void RegisterVorlanClasses() {
     midi.Properties["FileName"] = [](TComponent &c, const TStoredValue &v, TForm &) {
         static_cast<TGameMidi &>(c).FileName = StringValue(v);
     };
-    // The audio component the music once played through; it mixes into the one output now, so
-    // the setting is checked and read past.
+    // Names the audio component beside the music. The music mixes into the one output on its
+    // own, so the setting is only checked.
     midi.Properties["GameSound"] = [](TComponent &, const TStoredValue &v, TForm &root) {
         TComponent *named = ComponentValue(v, root);
         if (named && !dynamic_cast<TGameAudio *>(named))
