@@ -5,8 +5,8 @@
 #include "bench/GameShapedSounds.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
+#include "platform/Audio.h"
 
-#include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,8 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -28,18 +28,19 @@ void UseDiskDriver() {
 }
 
 long RssKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
 }
 
 // Set by the mixer thread when the final mix first holds a sample that is not zero.
 std::atomic<bool> gHeard{false};
-void WatchMix(int, void *stream, int len, void *) {
-    const auto *s = static_cast<const int16_t *>(stream);
-    for (int i = 0; i < len / 2; ++i)
-        if (s[i] != 0) {
+void WatchMix(const int16_t *samples, int count) {
+    for (int i = 0; i < count; ++i)
+        if (samples[i] != 0) {
             gHeard.store(true);
             return;
         }
@@ -87,7 +88,7 @@ void BM_PlayToFirstMixedSample(benchmark::State &state) {
     FillGameShapedLibrary(lib->Sounds());
     audio->SetSoundLibrary(lib);
     audio->Initialize();
-    Mix_RegisterEffect(MIX_CHANNEL_POST, WatchMix, nullptr, nullptr);
+    platform::audio::WatchFinishedMix(WatchMix);
     for (auto _ : state) {
         audio->SoundBuffer(2).Stop();
         std::this_thread::sleep_for(std::chrono::milliseconds(30)); // let the mix fall silent
@@ -98,7 +99,7 @@ void BM_PlayToFirstMixedSample(benchmark::State &state) {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
+    platform::audio::WatchFinishedMix(nullptr);
 }
 BENCHMARK(BM_PlayToFirstMixedSample)
     ->UseManualTime()

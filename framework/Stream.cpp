@@ -3,11 +3,7 @@
 #include "framework/Exception.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 int64_t TStream::Size() {
     const int64_t position = Seek(0, TSeekOrigin::soCurrent);
@@ -127,7 +123,9 @@ int64_t TReadOnlyMemoryStream::Read(void *buffer, int64_t count) {
     return ReadMemory(FData, FSize, FPosition, buffer, count);
 }
 
-int64_t TReadOnlyMemoryStream::Write(const void *, int64_t) { return 0; }
+int64_t TReadOnlyMemoryStream::Write(const void *, int64_t) {
+    return 0;
+}
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     return SeekMemory(FSize, FPosition, offset, origin);
@@ -136,69 +134,47 @@ int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 // ---- TFileStream
 
 TFileStream::TFileStream(const std::string &fileName, TFileMode mode) : FFileName(fileName) {
-    int flags = O_RDONLY;
+    platform::TFileAccess access = platform::TFileAccess::Read;
     switch (mode) {
-    case TFileMode::fmOpenRead: flags = O_RDONLY; break;
-    case TFileMode::fmOpenWrite: flags = O_WRONLY; break;
-    case TFileMode::fmOpenReadWrite: flags = O_RDWR; break;
-    case TFileMode::fmCreate: flags = O_RDWR | O_CREAT | O_TRUNC; break;
+    case TFileMode::fmOpenRead:
+        access = platform::TFileAccess::Read;
+        break;
+    case TFileMode::fmOpenWrite:
+        access = platform::TFileAccess::Write;
+        break;
+    case TFileMode::fmOpenReadWrite:
+        access = platform::TFileAccess::ReadWrite;
+        break;
+    case TFileMode::fmCreate:
+        access = platform::TFileAccess::Create;
+        break;
     }
-    FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
-    // A folder opens for reading here, and would then fail as a short read; it is no file, so
-    // it fails as one that cannot be opened.
-    struct stat status;
-    if (FHandle >= 0 && ::fstat(FHandle, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(FHandle);
-        FHandle = -1;
-        errno = EISDIR;
-    }
-    if (FHandle < 0) {
-        const std::string cause = std::strerror(errno);
+    // A folder is no file: it fails as one that cannot be opened.
+    platform::TFileError error;
+    FFile = platform::TFile::Open(fileName, access, error);
+    if (!FFile.IsOpen()) {
         if (mode == TFileMode::fmCreate)
-            throw Exception(framework_text::FileCreateError(fileName, cause));
-        throw Exception(framework_text::FileOpenError(fileName, cause));
+            throw Exception(framework_text::FileCreateError(fileName, error.Text()));
+        throw Exception(framework_text::FileOpenError(fileName, error.Text()));
     }
 }
 
-TFileStream::~TFileStream() {
-    if (FHandle >= 0)
-        ::close(FHandle);
-}
+TFileStream::~TFileStream() = default;
 
 int64_t TFileStream::Read(void *buffer, int64_t count) {
-    int64_t done = 0;
-    auto *out = static_cast<uint8_t *>(buffer);
-    while (done < count) {
-        const ssize_t n = ::read(FHandle, out + done, static_cast<size_t>(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
+    return FFile.Read(buffer, count);
 }
 
 int64_t TFileStream::Write(const void *buffer, int64_t count) {
-    int64_t done = 0;
-    const auto *in = static_cast<const uint8_t *>(buffer);
-    while (done < count) {
-        const ssize_t n = ::write(FHandle, in + done, static_cast<size_t>(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
+    platform::TFileError error;
+    return FFile.Write(buffer, count, error);
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int whence = SEEK_SET;
+    platform::TSeekFrom from = platform::TSeekFrom::Start;
     if (origin == TSeekOrigin::soCurrent)
-        whence = SEEK_CUR;
+        from = platform::TSeekFrom::Current;
     else if (origin == TSeekOrigin::soEnd)
-        whence = SEEK_END;
-    const off_t result = ::lseek(FHandle, static_cast<off_t>(offset), whence);
-    return result < 0 ? -1 : static_cast<int64_t>(result);
+        from = platform::TSeekFrom::End;
+    return FFile.Seek(offset, from);
 }

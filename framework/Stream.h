@@ -1,5 +1,7 @@
 #pragma once
 // Byte streams: the base with read/write/seek/size, a memory stream and a file stream.
+#include "platform/File.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,7 +70,8 @@ enum class TFileMode { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };
 
 class TFileStream : public TStream {
   public:
-    // A file that cannot be opened raises "Cannot open file "NAME". cause" (fmCreate: "Cannot create file ...").
+    // A file that cannot be opened raises "Cannot open file "NAME". cause" (fmCreate: "Cannot
+    // create file ...").
     TFileStream(const std::string &fileName, TFileMode mode);
     ~TFileStream() override;
     TFileStream(const TFileStream &) = delete;
@@ -80,5 +83,5 @@ class TFileStream : public TStream {
 
   private:
     std::string FFileName;
-    int FHandle = -1;
+    platform::TFile FFile;
 };

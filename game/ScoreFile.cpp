@@ -1,13 +1,9 @@
 #include "game/ScoreFile.h"
 
 #include "framework/Exception.h"
+#include "platform/Process.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 std::string EncodeScore(int32_t hits) {
     std::string out;
@@ -48,21 +44,12 @@ int64_t DecodeScore(const std::string &bytes) {
     return std::stoll(digits);
 }
 
-std::string ExecutableDirectory() {
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "./";
-    std::string exe(path, static_cast<size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
 namespace {
 std::string ScoreFolderOverride;
 } // namespace
 
 std::string ScoreFolder() {
-    return ScoreFolderOverride.empty() ? ExecutableDirectory() : ScoreFolderOverride;
+    return ScoreFolderOverride.empty() ? platform::ExecutableFolder() : ScoreFolderOverride;
 }
 
 void SetScoreFolder(const std::string &folder) {
@@ -71,62 +58,24 @@ void SetScoreFolder(const std::string &folder) {
 
 namespace {
 // The runtime's texts for a failed file operation.
-std::string IoErrorText(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
+std::string IoErrorText(const platform::TFileError &error) {
+    switch (error.Kind()) {
+    case platform::TFileError::TKind::AccessDenied:
         return "Dateizugriff verweigert";
-    case ENOSPC:
-    case EDQUOT:
+    case platform::TFileError::TKind::NoSpace:
         return "Zu wenig Speicherplatz";
     default:
-        return "E/A-Fehler " + std::to_string(error);
+        return "E/A-Fehler " + std::to_string(error.Code());
     }
-}
-
-[[noreturn]] void Fail(int error) {
-    throw Exception(IoErrorText(error));
 }
 } // namespace
 
 void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write) {
-    const std::string target = folder + ScoreFileName;
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        Fail(errno);
+    // Written beside the old file and renamed over it once whole: a full disk leaves the score
+    // of the round before.
     const std::string bytes = EncodeScore(hits);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write ? write(fd, bytes.data() + done, bytes.size() - done)
-                                : ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            Fail(error);
-        }
-        done += static_cast<size_t>(n);
-    }
-    // The temporary file is made private; give the score file the rights any new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    const bool synced = ::fsync(fd) == 0;
-    const int syncError = errno;
-    if (!synced || ::close(fd) != 0) {
-        const int error = synced ? errno : syncError;
-        if (synced == false)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        Fail(error);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        Fail(error);
-    }
+    const platform::TFileError error = platform::ReplaceFile(
+        folder + ScoreFileName, bytes.data(), static_cast<int64_t>(bytes.size()), write);
+    if (error)
+        throw Exception(IoErrorText(error));
 }

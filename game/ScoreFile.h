@@ -1,11 +1,10 @@
 #pragma once
 // The score file "Highscore.dat": one line per character of the decimal hit count, each line the
 // decimal text of (ScoreDigitConstant - the character's code), ended by CR LF. Nothing else.
-#include <cstdint>
-#include <functional>
-#include <string>
+#include "platform/File.h"
 
-#include <sys/types.h>
+#include <cstdint>
+#include <string>
 
 // The digit constant shared by the game and every reader of the file. Changing it makes every
 // score file written before unreadable, so it stays as it is.
@@ -20,17 +19,14 @@ std::string EncodeScore(int32_t hits);
 // a score file the game could have written.
 int64_t DecodeScore(const std::string &bytes);
 
-// The folder of the running executable, with its trailing separator, from the system
-// (/proc/self/exe), never from argv[0] or the working directory.
-std::string ExecutableDirectory();
-
-// Where the game writes its score file: the executable's folder, unless a test has put another
+// Where the game writes its score file: the executable's folder (platform::ExecutableFolder),
+// unless a test has put another
 // folder in its place (SetScoreFolder; an empty name brings the executable's folder back).
 std::string ScoreFolder();
 void SetScoreFolder(const std::string &folder);
 
 // How the bytes reach the disk; tests put a failing one in its place.
-using ScoreWriteFn = std::function<ssize_t(int fd, const void *data, size_t size)>;
+using ScoreWriteFn = platform::TWriteFn;
 
 // Writes the score file into folder (which ends with a separator). The new file is written
 // beside the old one under a temporary name and renamed over it only once it was written and

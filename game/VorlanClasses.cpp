@@ -36,12 +36,12 @@ void RegisterVorlanClasses() {
     midi.Properties["FileName"] = [](TComponent &c, const TStoredValue &v, TForm &) {
         static_cast<TGameMidi &>(c).FileName = StringValue(v);
     };
-    midi.Properties["GameSound"] = [](TComponent &c, const TStoredValue &v, TForm &root) {
+    // Names the audio component beside the music. The music mixes into the one output on its
+    // own, so the setting is only checked.
+    midi.Properties["GameSound"] = [](TComponent &, const TStoredValue &v, TForm &root) {
         TComponent *named = ComponentValue(v, root);
-        auto *audioComponent = dynamic_cast<TGameAudio *>(named);
-        if (named && !audioComponent)
+        if (named && !dynamic_cast<TGameAudio *>(named))
             throw Exception("Invalid property value");
-        static_cast<TGameMidi &>(c).GameSound = audioComponent;
     };
     midi.Properties["Repeats"] = [](TComponent &c, const TStoredValue &v, TForm &) {
         static_cast<TGameMidi &>(c).Repeats = IntegerValue(v);

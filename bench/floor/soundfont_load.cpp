@@ -7,9 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace {
 // The game's own search order (pack/audio/GameMidi.cpp).
@@ -37,8 +38,8 @@ int main() {
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_synth_t *synth = new_fluid_synth(settings);
     for (const char *path : Paths) {
-        struct stat info {};
-        if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
             continue;
         const long before = ResidentKb();
         const auto start = std::chrono::steady_clock::now();

@@ -1,17 +1,15 @@
 #pragma once
-// The one audio output of the process: SDL_mixer opened at 44,100 Hz, 16-bit stereo. The sound
-// effects (TGameAudio) and the music (TGameMidi) share it. Everything here runs on the GUI
-// thread except the mixer callbacks, which only read atomics and the music hook.
-#include <atomic>
+// The one audio output of the process (platform/Audio.h: 44,100 Hz, 16-bit stereo), as the
+// sound effects (TGameAudio) and the music (TGameMidi) share it: who uses it, the generation
+// every buffer is made under, the channels handed out, and the music hook that follows every
+// opening. Everything here runs on the GUI thread.
+#include "platform/Audio.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace audio_output {
-inline constexpr int Frequency = 44100;
-inline constexpr int Channels = 2;
-inline constexpr int DeviceFrames = 512; // ~12 ms a device buffer: short enough for a shot
-
-using MusicHook = void (*)(void *arg, uint8_t *stream, int len);
+using MusicHook = platform::audio::TMusicSource;
 
 class TAudioOutput {
   public:
@@ -36,10 +34,10 @@ class TAudioOutput {
     void RecoverIfLost();
 
     bool IsOpen() const { return FOpen; }
-    bool Lost() const { return FLost.load(); }
+    // The device was removed or reset.
+    bool Lost() const;
     // Grows with every opening: a buffer made under another generation is lost.
     uint64_t Generation() const { return FGeneration; }
-    bool Silent() const { return FSilent; }
 
     // One mixer channel per sound buffer, so that stopping one never cuts another.
     int AcquireChannel();
@@ -49,26 +47,13 @@ class TAudioOutput {
     void SetMusicHook(MusicHook hook, void *arg);
     void ClearMusicHook(void *arg);
 
-    // Sound is heard only while the game's window is active; the mix keeps running meanwhile.
-    static void SetApplicationActive(bool active);
-    static bool ApplicationActive();
-
-    // The device was removed or reset (SDL reports it through its event queue).
-    void MarkLost() { FLost.store(true); }
-
   private:
     TAudioOutput() = default;
     void Open();
     void Close();
-    void OpenMixer();
-    void UseDummyDriver();
 
     int FUsers = 0;
     bool FOpen = false;
-    bool FSilent = false;
-    bool FWatching = false;
-    bool FAudioSubsystem = false; // we hold one start of SDL's audio subsystem
-    std::atomic<bool> FLost{false};
     uint64_t FGeneration = 0;
     std::vector<bool> FChannelInUse;
     MusicHook FMusicHook = nullptr;

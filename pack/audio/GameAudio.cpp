@@ -1,9 +1,7 @@
 #include "pack/audio/GameAudio.h"
 
 #include "pack/audio/AudioOutput.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/Audio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <new>
 
 using audio_output::TAudioOutput;
+namespace audio = platform::audio;
 
 // The samples of a buffer with the record they were made from: a later start (the game starts
 // its sounds twice) that finds the same bytes with the same format, pan and volume shares the
@@ -57,49 +56,33 @@ std::vector<int16_t> ConvertToOutput(const TGameSoundRecord &sound) {
     const int frames = sound.Size / f.nBlockAlign;
     const int inBytes = frames * f.nBlockAlign;
 
-    // One conversion of the whole sound (SDL's stream resampler drops the tail on a flush).
-    // SDL copies a mono sound to both sides before resampling it; resampling it as mono and
-    // copying afterwards gives the same samples for half the work (the last few frames may
-    // round one step apart). A 16-bit mono sound at the output's rate goes through SDL's
-    // stereo conversion, which scales it a little, as before.
+    // The platform's converter copies a mono sound to both sides before resampling it;
+    // resampling it as mono and copying afterwards gives the same samples for half the work
+    // (the last few frames may round one step apart). A 16-bit mono sound at the output's rate
+    // goes through the stereo conversion, which scales it a little, as before.
     const bool monoFirst =
-        f.nChannels == 1 && (f.wBitsPerSample == 8 ||
-                             f.nSamplesPerSec != static_cast<uint32_t>(audio_output::Frequency));
-    const int outChannels = monoFirst ? 1 : audio_output::Channels;
-    SDL_AudioCVT cvt;
-    const int built =
-        SDL_BuildAudioCVT(&cvt, f.wBitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
-                          static_cast<Uint8>(f.nChannels), static_cast<int>(f.nSamplesPerSec),
-                          AUDIO_S16SYS, static_cast<Uint8>(outChannels), audio_output::Frequency);
-    if (built < 0)
+        f.nChannels == 1 &&
+        (f.wBitsPerSample == 8 || f.nSamplesPerSec != static_cast<uint32_t>(audio::Frequency));
+    const int outChannels = monoFirst ? 1 : audio::Channels;
+    std::vector<int16_t> converted;
+    const audio::TPcmFormat from{f.wBitsPerSample, f.nChannels, static_cast<int>(f.nSamplesPerSec)};
+    switch (
+        audio::ConvertPcm(from, sound.Data, static_cast<size_t>(inBytes), outChannels, converted)) {
+    case audio::TConversion::Done:
+        break;
+    case audio::TConversion::Refused:
         throw Exception(audio_text::CreateBufferFailed);
-    std::vector<uint8_t> work;
-    try {
-        work.resize(static_cast<size_t>(inBytes) * static_cast<size_t>(cvt.len_mult));
-    } catch (const std::bad_alloc &) {
+    case audio::TConversion::NoMemory:
         throw Exception(audio_text::LockFailed);
     }
-    std::memcpy(work.data(), sound.Data, static_cast<size_t>(inBytes));
-    cvt.buf = work.data();
-    cvt.len = inBytes;
-    cvt.len_cvt = inBytes;
-    if (built > 0 && SDL_ConvertAudio(&cvt) != 0)
-        throw Exception(audio_text::CreateBufferFailed);
-    // Whole frames only.
-    const size_t outFrames =
-        static_cast<size_t>(cvt.len_cvt) / (static_cast<size_t>(outChannels) * sizeof(int16_t));
+    const size_t outFrames = converted.size() / static_cast<size_t>(outChannels);
     if (outFrames == 0)
         throw Exception(audio_text::CreateBufferFailed);
+    if (outChannels == 2)
+        return converted;
     std::vector<int16_t> out(outFrames * 2);
-    if (outChannels == 2) {
-        std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
-    } else {
-        for (size_t i = 0; i < outFrames; ++i) {
-            int16_t v;
-            std::memcpy(&v, work.data() + i * sizeof(int16_t), sizeof v);
-            out[2 * i] = out[2 * i + 1] = v;
-        }
-    }
+    for (size_t i = 0; i < outFrames; ++i)
+        out[2 * i] = out[2 * i + 1] = converted[i];
     return out;
 }
 
@@ -152,10 +135,9 @@ TGameSoundBuffer::TGameSoundBuffer(const TGameSoundRecord &sound,
         FConverted = Convert(sound);
     std::vector<int16_t> &samples = FConverted->Samples;
     TAudioOutput &output = TAudioOutput::Instance();
-    // The chunk is only a header over the shared samples: freeing it leaves them alone.
-    FChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(samples.data()),
-                               static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-    if (!FChunk)
+    // The clip is only a header over the shared samples: freeing it leaves them alone.
+    FClip = std::make_unique<audio::TClip>(samples.data(), samples.size());
+    if (!FClip->Made())
         throw Exception(audio_text::CreateBufferFailed);
     FChannel = output.AcquireChannel();
     FGeneration = output.Generation();
@@ -164,7 +146,7 @@ TGameSoundBuffer::TGameSoundBuffer(const TGameSoundRecord &sound,
 TGameSoundBuffer::~TGameSoundBuffer() {
     // The channel is halted before the samples go, so the mixer never reads freed memory.
     TAudioOutput::Instance().ReleaseChannel(FChannel, FGeneration);
-    Mix_FreeChunk(FChunk);
+    FClip.reset();
 }
 
 const std::vector<int16_t> &TGameSoundBuffer::Samples() const {
@@ -177,7 +159,7 @@ bool TGameSoundBuffer::Lost() const {
 }
 
 bool TGameSoundBuffer::Playing() const {
-    return !Lost() && Mix_Playing(FChannel) != 0;
+    return !Lost() && audio::ChannelPlaying(FChannel);
 }
 
 void TGameSoundBuffer::Play() {
@@ -186,9 +168,9 @@ void TGameSoundBuffer::Play() {
         return;
     }
     // A sound still playing goes on where it is; it is not started again.
-    if (Mix_Playing(FChannel))
+    if (audio::ChannelPlaying(FChannel))
         return;
-    if (Mix_PlayChannel(FChannel, FChunk, 0) < 0)
+    if (!FClip->Play(FChannel, false))
         throw Exception(audio_text::PlayFailed);
 }
 
@@ -198,15 +180,15 @@ void TGameSoundBuffer::PlayLooping() {
         return;
     }
     Stop();
-    // SDL_mixer wraps a looping chunk inside one mixing pass: no gap at the seam.
-    if (Mix_PlayChannel(FChannel, FChunk, -1) < 0)
+    // The loop has no gap at the seam.
+    if (!FClip->Play(FChannel, true))
         throw Exception(audio_text::PlayFailed);
 }
 
 void TGameSoundBuffer::Stop() {
     // A lost buffer is silent already.
     if (!Lost())
-        Mix_HaltChannel(FChannel);
+        audio::HaltChannel(FChannel);
 }
 
 void TGameSoundBuffer::Restore() {
@@ -317,16 +299,12 @@ TGameSoundBuffer &TGameAudio::SoundBuffer(int32_t index) {
     return *FBuffers[static_cast<size_t>(index)];
 }
 
-void TGameAudio::SetApplicationActive(bool active) {
-    TAudioOutput::SetApplicationActive(active);
-}
-
 void TGameAudio::Loaded() {
     TComponent::Loaded();
     TComponent *owner = Owner();
     if (owner)
         for (int i = 0; i < owner->ComponentCount(); ++i)
-            if (owner->Components(i)->ClassName() == "TGameScreen")
+            if (owner->Components(i)->StartsAudio())
                 return; // the display starts us when it takes the screen
     Initialize();
 }
@@ -343,20 +321,19 @@ void TGameAudio::Notification(TComponent *component, TOperation operation) {
 namespace {
 struct TBeep {
     std::vector<int16_t> Samples;
-    Mix_Chunk *Chunk = nullptr;
+    std::unique_ptr<audio::TClip> Clip;
     int Channel = -1;
     uint64_t Generation = 0;
 };
 
 std::vector<int16_t> MakeBeepTone() {
     // 880 Hz for 150 ms, with 5 ms ramps so that it starts and ends without a click.
-    const int frames = audio_output::Frequency * 150 / 1000;
-    const int ramp = audio_output::Frequency * 5 / 1000;
+    const int frames = audio::Frequency * 150 / 1000;
+    const int ramp = audio::Frequency * 5 / 1000;
     std::vector<int16_t> tone(static_cast<size_t>(frames) * 2);
     for (int i = 0; i < frames; ++i) {
         double envelope = std::min({1.0, double(i) / ramp, double(frames - 1 - i) / ramp});
-        double v =
-            9000.0 * envelope * std::sin(2.0 * M_PI * 880.0 * i / double(audio_output::Frequency));
+        double v = 9000.0 * envelope * std::sin(2.0 * M_PI * 880.0 * i / double(audio::Frequency));
         tone[size_t(i) * 2] = tone[size_t(i) * 2 + 1] = static_cast<int16_t>(std::lround(v));
     }
     return tone;
@@ -370,16 +347,15 @@ bool AudioBeep() {
         return false;
     if (beep.Samples.empty())
         beep.Samples = MakeBeepTone();
-    if (!beep.Chunk || beep.Generation != output.Generation()) {
-        // The chunk of an earlier output is only a header over our samples.
-        if (beep.Chunk)
-            Mix_FreeChunk(beep.Chunk);
-        beep.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(beep.Samples.data()),
-                                       static_cast<Uint32>(beep.Samples.size() * 2));
-        if (!beep.Chunk)
+    if (!beep.Clip || beep.Generation != output.Generation()) {
+        // The clip of an earlier output is only a header over our samples.
+        beep.Clip = std::make_unique<audio::TClip>(beep.Samples.data(), beep.Samples.size());
+        if (!beep.Clip->Made()) {
+            beep.Clip.reset();
             return false;
+        }
         beep.Channel = output.AcquireChannel();
         beep.Generation = output.Generation();
     }
-    return Mix_PlayChannel(beep.Channel, beep.Chunk, 0) >= 0;
+    return beep.Clip->Play(beep.Channel, false);
 }

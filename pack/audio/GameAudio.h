@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-struct Mix_Chunk;
+namespace platform::audio {
+class TClip;
+}
 
 namespace audio_text {
 inline constexpr const char *NoDevice = "Failed to Create DirectSound";
@@ -59,7 +61,8 @@ class TGameSoundBuffer {
     // Shared with the buffers of another start made from the same sound; never changed once
     // made, so the mixer may read it while another buffer holds it.
     std::shared_ptr<TConvertedSound> FConverted;
-    Mix_Chunk *FChunk = nullptr;
+    // Declared after the samples: it goes first.
+    std::unique_ptr<platform::audio::TClip> FClip;
     int FChannel = -1;
     uint64_t FGeneration = 0;
 };
@@ -78,10 +81,9 @@ class TGameAudio : public TComponent {
     // Number of entries in the buffer list (0 while there is none).
     int32_t BufferCount() const { return static_cast<int32_t>(FBuffers.size()); }
 
-    // Sound is heard only while the game's window is the active window.
-    void SetApplicationActive(bool active);
-
-    void Loaded() override; // starts itself only when the owner holds no TGameScreen
+    // Starts itself unless a component beside it starts the audio (the display does, when it
+    // takes the screen).
+    void Loaded() override;
     void Notification(TComponent *component, TOperation operation) override;
     std::string ClassName() const override { return "TGameAudio"; }
 

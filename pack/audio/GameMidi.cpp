@@ -3,7 +3,6 @@
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 #include "pack/audio/AudioOutput.h"
-#include "pack/audio/GameAudio.h"
 #include "pack/audio/MidiSequence.h"
 
 #include <fluidsynth.h>
@@ -11,8 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
-#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 using audio_output::TAudioOutput;
@@ -24,9 +24,9 @@ std::vector<std::string> &SoundFontPaths() {
     return paths;
 }
 
-bool IsFile(const char *path) {
-    struct stat st {};
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+bool IsFile(const std::string &path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ void TGameMidi::InitializeMusic() {
     engine->Settings = new_fluid_settings();
     if (!engine->Settings)
         throw Exception(midi_text::NoPerformance);
-    fluid_settings_setnum(engine->Settings, "synth.sample-rate", audio_output::Frequency);
+    fluid_settings_setnum(engine->Settings, "synth.sample-rate", platform::audio::Frequency);
     fluid_settings_setnum(engine->Settings, "synth.gain", 0.4);
     fluid_settings_setint(engine->Settings, "synth.cpu-cores", 1);
     engine->Synth = new_fluid_synth(engine->Settings);
@@ -131,8 +131,7 @@ void TGameMidi::InitializeMusic() {
         throw Exception(midi_text::NoPerformance);
 
     for (const std::string &path : SoundFontPaths())
-        if (IsFile(path.c_str()) &&
-            fluid_synth_sfload(engine->Synth, path.c_str(), 1) != FLUID_FAILED) {
+        if (IsFile(path) && fluid_synth_sfload(engine->Synth, path.c_str(), 1) != FLUID_FAILED) {
             engine->SoundFont = path;
             break;
         }
@@ -209,10 +208,6 @@ void TGameMidi::StopMusic() {
     fluid_synth_all_sounds_off(FEngine->Synth, -1);
 }
 
-void TGameMidi::SetApplicationActive(bool active) {
-    TAudioOutput::SetApplicationActive(active);
-}
-
 std::string TGameMidi::SoundFont() const {
     return FEngine ? FEngine->SoundFont : std::string();
 }
@@ -222,10 +217,4 @@ bool TGameMidi::MusicPlaying() const {
         return false;
     std::lock_guard<std::mutex> guard(FEngine->Lock);
     return FEngine->Player.Playing();
-}
-
-void TGameMidi::Notification(TComponent *component, TOperation operation) {
-    TComponent::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == GameSound)
-        GameSound = nullptr;
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class TGameAudio;
 struct TMidiEngine;
 
 namespace midi_text {
@@ -27,7 +26,6 @@ class TGameMidi : public TComponent {
     ~TGameMidi() override;
 
     std::string FileName;
-    TGameAudio *GameSound = nullptr;
     int32_t Repeats = 0;
     int32_t Duration = 0;
     int32_t StartPoint = 0;
@@ -37,14 +35,11 @@ class TGameMidi : public TComponent {
     void PlayMusic();
     void StopMusic();
 
-    // Music is heard only while the game's window is the active window.
-    void SetApplicationActive(bool active);
     bool HasEngine() const { return FEngine != nullptr; }
     // The soundfont the engine plays with ("" when none could be loaded: the music is silent).
     std::string SoundFont() const;
     bool MusicPlaying() const;
 
-    void Notification(TComponent *component, TOperation operation) override;
     std::string ClassName() const override { return "TGameMidi"; }
 
   private:

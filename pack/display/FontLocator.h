@@ -2,20 +2,12 @@
 // Finds a font file for a family name. The faces the game names are served by their metric
 // twins from the Liberation set: "Times New Roman" by Liberation Serif, and so on. Where the
 // twin is not installed, fontconfig's nearest face stands in (for a serif bold: another serif
-// bold), so the text still shows.
+// bold), so the text still shows (platform/FontLookup.h).
 #include <string>
-#include <vector>
 
-// The file, or "" when there is no font at all: fontconfig has none, and the folders hold no
-// Liberation face.
+// The file, or "" when there is no font at all: fontconfig has none, and the font folders hold
+// no Liberation face.
 std::string LocateFont(const std::string &family, bool bold, bool italic);
-
-// The folders searched by file name when fontconfig is missing or has no face of the twin
-// family: Debian's places of the Liberation fonts.
-std::vector<std::string> DefaultFontFolders();
-// Tests point the search at folders of their own (fontconfig follows FONTCONFIG_FILE, read
-// afresh at every look-up). Forgets every answer given so far.
-void SetFontFolders(const std::vector<std::string> &folders);
 
 namespace font_text {
 // The display's set-up says this when there is no font at all (the text of every frame would

@@ -2,14 +2,14 @@
 
 #include "framework/Exception.h"
 #include "pack/display/FontLocator.h"
-
-#include <SDL_ttf.h>
+#include "platform/TextRaster.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -49,7 +49,7 @@ struct TInkRun {
 // it once and keeping the stretches of ink saves the renderer's work and two allocations a frame.
 // The colours are not part of it; they are applied at every draw.
 struct TInkCache {
-    void *Font = nullptr;
+    const platform::TFontFace *Font = nullptr;
     std::string Text;
     int32_t Width = 0;
     int32_t Height = 0;
@@ -71,20 +71,20 @@ void FillClipped(const TPixels &dest, int64_t left, int64_t top, int64_t right, 
 
 // Fonts opened so far, by file, size and the styles the renderer adds; the last text's ink.
 struct TGameCanvas::Cache {
-    std::map<std::tuple<std::string, int, int>, TTF_Font *> Fonts;
+    std::map<std::tuple<std::string, int, unsigned>, std::unique_ptr<platform::TFontFace>> Fonts;
     std::map<std::tuple<std::string, bool, bool>, std::string> Files;
     TInkCache Ink;
     // The font of the last call, for the canvas that draws with the same font every frame.
     std::string LastName;
     TFontStyles LastStyle;
     int32_t LastSize = 0;
-    TTF_Font *LastFont = nullptr;
+    platform::TFontFace *LastFont = nullptr;
     bool Started = false;
     ~Cache() {
-        for (auto &[key, font] : Fonts)
-            TTF_CloseFont(font);
+        // The faces close before the renderer stops.
+        Fonts.clear();
         if (Started)
-            TTF_Quit();
+            platform::StopTextRenderer();
     }
 };
 
@@ -100,13 +100,14 @@ uint8_t TGameCanvas::NearestIndex(TColor color) const {
     return NearestPaletteIndex(FPalette ? FPalette() : nullptr, color);
 }
 
-void *TGameCanvas::OpenFont() {
+platform::TFontFace *TGameCanvas::OpenFont() {
     if (FCache->LastFont && Font.Size == FCache->LastSize && Font.Name == FCache->LastName &&
         Font.Style == FCache->LastStyle)
         return FCache->LastFont;
     if (!FCache->Started) {
-        if (TTF_Init() != 0)
-            throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
+        std::string reason;
+        if (!platform::StartTextRenderer(reason))
+            throw Exception("Cannot start the font renderer: " + reason);
         FCache->Started = true;
     }
     const bool bold = Font.Style.count(fsBold) > 0;
@@ -119,40 +120,36 @@ void *TGameCanvas::OpenFont() {
         throw Exception("No font found for \"" + Font.Name + "\"");
     const int pixels = std::max(1, Font.PixelHeight());
     // The styles the file itself does not have are made by the renderer.
-    int style = TTF_STYLE_NORMAL;
-    const std::string lower = file->second;
-    if (bold && lower.find("Bold") == std::string::npos)
-        style |= TTF_STYLE_BOLD;
-    if (italic && lower.find("Italic") == std::string::npos)
-        style |= TTF_STYLE_ITALIC;
+    unsigned style = platform::tsNormal;
+    const std::string &path = file->second;
+    if (bold && path.find("Bold") == std::string::npos)
+        style |= platform::tsBold;
+    if (italic && path.find("Italic") == std::string::npos)
+        style |= platform::tsItalic;
     if (Font.Style.count(fsUnderline))
-        style |= TTF_STYLE_UNDERLINE;
+        style |= platform::tsUnderline;
     if (Font.Style.count(fsStrikeOut))
-        style |= TTF_STYLE_STRIKETHROUGH;
-    const auto key = std::make_tuple(file->second, pixels, style);
+        style |= platform::tsStrikeOut;
+    const auto key = std::make_tuple(path, pixels, style);
     auto open = FCache->Fonts.find(key);
     if (open == FCache->Fonts.end()) {
-        // SDL_ttf counts 72 pixels per inch: a "size" of n is an em of n pixels.
-        TTF_Font *font = TTF_OpenFont(file->second.c_str(), pixels);
-        if (!font)
-            throw Exception("Cannot open font " + file->second + ": " + TTF_GetError());
-        TTF_SetFontStyle(font, style);
-        open = FCache->Fonts.emplace(key, font).first;
+        std::string reason;
+        std::unique_ptr<platform::TFontFace> face =
+            platform::TFontFace::Open(path, pixels, style, reason);
+        if (!face)
+            throw Exception("Cannot open font " + path + ": " + reason);
+        open = FCache->Fonts.emplace(key, std::move(face)).first;
     }
     FCache->LastName = Font.Name;
     FCache->LastStyle = Font.Style;
     FCache->LastSize = Font.Size;
-    FCache->LastFont = open->second;
-    return open->second;
+    FCache->LastFont = open->second.get();
+    return FCache->LastFont;
 }
 
 void TGameCanvas::TextExtent(const std::string &text, int32_t &width, int32_t &height) {
-    auto *font = static_cast<TTF_Font *>(OpenFont());
-    int w = 0, h = 0;
-    if (TTF_SizeText(font, text.c_str(), &w, &h) != 0)
-        w = h = 0;
-    width = w;
-    height = h;
+    if (!OpenFont()->Measure(text, width, height))
+        width = height = 0;
 }
 
 void TGameCanvas::TextOut(int32_t x, int32_t y, const std::string &text) {
@@ -162,35 +159,31 @@ void TGameCanvas::TextOut(int32_t x, int32_t y, const std::string &text) {
     }
     if (text.empty())
         return;
-    auto *font = static_cast<TTF_Font *>(OpenFont());
+    const platform::TFontFace *font = OpenFont();
     TInkCache &ink = FCache->Ink;
     if (ink.Font != font || ink.Text != text) {
-        // The text is Latin-1, the game's character set; the solid renderer gives index 0 for
-        // the background and 1 for the ink.
-        SDL_Surface *glyphs =
-            TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!glyphs)
-            throw Exception(std::string("Cannot draw text: ") + TTF_GetError());
+        // Index 0 for the background, 1 for the ink.
+        platform::TTextBitmap glyphs;
+        std::string reason;
+        if (!font->Render(text, glyphs, reason))
+            throw Exception("Cannot draw text: " + reason);
         ink.Font = nullptr;
         ink.Runs.clear();
-        SDL_LockSurface(glyphs);
-        for (int32_t row = 0; row < glyphs->h; ++row) {
-            const auto *in = static_cast<const uint8_t *>(glyphs->pixels) + row * glyphs->pitch;
-            for (int32_t col = 0; col < glyphs->w;) {
+        for (int32_t row = 0; row < glyphs.Height; ++row) {
+            const uint8_t *in = glyphs.Pixels.data() + static_cast<size_t>(row) * glyphs.Width;
+            for (int32_t col = 0; col < glyphs.Width;) {
                 if (in[col] == 0) {
                     ++col;
                     continue;
                 }
                 const int32_t start = col;
-                while (col < glyphs->w && in[col] != 0)
+                while (col < glyphs.Width && in[col] != 0)
                     ++col;
                 ink.Runs.push_back({row, start, col - start});
             }
         }
-        SDL_UnlockSurface(glyphs);
-        ink.Width = glyphs->w;
-        ink.Height = glyphs->h;
-        SDL_FreeSurface(glyphs);
+        ink.Width = glyphs.Width;
+        ink.Height = glyphs.Height;
         ink.Font = font;
         ink.Text = text;
     }

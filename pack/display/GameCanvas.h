@@ -9,6 +9,10 @@
 #include <set>
 #include <string>
 
+namespace platform {
+class TFontFace;
+}
+
 // Colours as the framework writes them: 0x00BBGGRR.
 using TColor = uint32_t;
 inline constexpr TColor clBlack = 0x000000;
@@ -59,7 +63,7 @@ class TGameCanvas {
 
   private:
     struct Cache;
-    void *OpenFont();
+    platform::TFontFace *OpenFont();
     uint8_t NearestIndex(TColor color) const;
 
     std::function<TPixels()> FPixels;

@@ -92,6 +92,7 @@ class TGameScreen : public TComponent {
 
     void Loaded() override;
     void Notification(TComponent *component, TOperation operation) override;
+    bool StartsAudio() const override { return true; }
     std::string ClassName() const override { return "TGameScreen"; }
 
   private:

@@ -38,7 +38,6 @@ TEST_F(GameStart, TheFormIsMadeFromItsDescriptionWithEverySetting) {
     EXPECT_FALSE(form->Timer60s->Enabled());
     EXPECT_EQ(form->Audio->SoundLibrary(), form->SoundLib);
     EXPECT_EQ(form->Midi->FileName, "hintergrund.mid");
-    EXPECT_EQ(form->Midi->GameSound, form->Audio);
     EXPECT_EQ(form->Midi->Repeats, 0);
     // Full-screen operation: no frame, always on top, black.
     EXPECT_EQ(form->BorderStyle, TBorderStyle::bsNone);

@@ -4,6 +4,7 @@
 #include "assets/GameSoundLib.h"
 #include "assets/GameSounds.h"
 #include "framework/Stream.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace audio_test {
@@ -95,8 +95,8 @@ inline void WriteLibraryFile(const std::string &path, const std::vector<TToneSpe
 }
 
 inline std::string TempPath(const std::string &name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("vorlan-audio-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("vorlan-audio-" + std::to_string(platform::ProcessId()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

@@ -97,7 +97,6 @@ TEST(Music, KeepsPlayingOnTheOutputOfTheLastAudioStart) {
         auto *audio = new TGameAudio(&form);
         auto *midi = new TGameMidi(&form);
         midi->FileName = "hintergrund.mid";
-        midi->GameSound = audio;
         midi->InitializeMusic();
         midi->LoadMusic();
         audio->Initialize();

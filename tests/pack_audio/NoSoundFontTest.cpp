@@ -6,41 +6,10 @@
 #include "pack/audio/GameMidi.h"
 
 #include <cstdio>
-#include <fcntl.h>
 
 using namespace audio_test;
 
 namespace {
-
-// What the code under test writes to stderr meanwhile.
-class TStderrCapture {
-  public:
-    TStderrCapture() : FPath(TempPath("stderr.txt")) {
-        std::fflush(stderr);
-        FSaved = ::dup(2);
-        const int file = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(file, 2);
-        ::close(file);
-    }
-    ~TStderrCapture() { Restore(); }
-    std::string Text() {
-        Restore();
-        std::ifstream in(FPath);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-  private:
-    void Restore() {
-        if (FSaved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(FSaved, 2);
-        ::close(FSaved);
-        FSaved = -1;
-    }
-    std::string FPath;
-    int FSaved = -1;
-};
 
 class NoSoundFont : public ::testing::Test {
   protected:
@@ -68,12 +37,10 @@ TEST_F(NoSoundFont, EffectsPlayTheMusicIsSilentAndOneLineNamesThePackage) {
             FillSounds(lib->Sounds(), {TToneSpec{13230}});
             audio->SetSoundLibrary(lib);
             midi->FileName = tune;
-            midi->GameSound = audio;
-            {
-                TStderrCapture capture;
-                midi->InitializeMusic();
-                said = capture.Text();
-            }
+            // What the code under test writes to stderr meanwhile.
+            testing::internal::CaptureStderr();
+            midi->InitializeMusic();
+            said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(midi->SoundFont(), "");
             midi->LoadMusic();
             audio->Initialize();

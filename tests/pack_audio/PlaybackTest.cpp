@@ -3,6 +3,7 @@
 #include "AudioTestSupport.h"
 
 #include "pack/audio/GameAudio.h"
+#include "platform/Focus.h"
 
 using namespace audio_test;
 
@@ -117,10 +118,10 @@ TEST(Playback, SilentWhileTheWindowIsNotActive) {
         FillSounds(f.Lib->Sounds(), {LoopTone()});
         f.Audio->SetSoundLibrary(f.Lib);
         f.Audio->Initialize();
-        f.Audio->SetApplicationActive(false);
+        platform::SetAppFocused(false);
         f.Audio->SoundBuffer(0).PlayLooping();
         disk.WaitFor(0.25);
-        f.Audio->SetApplicationActive(true);
+        platform::SetAppFocused(true);
         disk.WaitFor(0.5);
     }
     const TCapture c = disk.Read();

@@ -3,8 +3,7 @@
 #include "AudioTestSupport.h"
 
 #include "pack/audio/GameAudio.h"
-
-#include <SDL.h>
+#include "platform/Audio.h"
 
 #include <algorithm>
 
@@ -31,14 +30,9 @@ struct TAudioForm {
     }
 };
 
-// SDL reports a removed playback device through its event queue.
+// The system reports a removed playback device as it would for a real one.
 void RemoveDevice() {
-    SDL_Event e{};
-    e.type = SDL_AUDIODEVICEREMOVED;
-    e.adevice.which = 2;
-    e.adevice.iscapture = 0;
-    SDL_PushEvent(&e);
-    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+    platform::audio::SimulateDeviceRemoval();
 }
 
 } // namespace
@@ -228,7 +222,7 @@ TEST(SoundBuffers, StartsItselfWhenLoadedOnlyWithoutADisplay) {
     TDiskAudio disk("loaded");
     struct TFakeScreen : TComponent {
         using TComponent::TComponent;
-        std::string ClassName() const override { return "TGameScreen"; }
+        bool StartsAudio() const override { return true; }
     };
     for (bool withScreen : {false, true}) {
         SCOPED_TRACE(withScreen ? "with display" : "without display");
@@ -336,17 +330,11 @@ TEST(SoundBuffers, MonoSoundsHoldWhatSDLsStereoConversionGives) {
         tone.Level = 0.9;
         int32_t size = 0;
         auto bytes = ToneBytes(tone, size);
-        SDL_AudioCVT cvt;
-        ASSERT_GE(SDL_BuildAudioCVT(&cvt, c.Bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, 1, c.SampleRate,
-                                    AUDIO_S16SYS, 2, Rate),
-                  0);
-        std::vector<uint8_t> work(size_t(size) * size_t(cvt.len_mult));
-        std::memcpy(work.data(), bytes.get(), size_t(size));
-        cvt.buf = work.data();
-        cvt.len = size;
-        ASSERT_EQ(SDL_ConvertAudio(&cvt), 0);
-        std::vector<int16_t> expected(size_t(cvt.len_cvt) / 4 * 2);
-        std::memcpy(expected.data(), work.data(), expected.size() * 2);
+        // SDL's own conversion of the mono sound to stereo.
+        std::vector<int16_t> expected;
+        ASSERT_EQ(platform::audio::ConvertPcm({c.Bits, 1, c.SampleRate}, bytes.get(), size_t(size),
+                                              2, expected),
+                  platform::audio::TConversion::Done);
 
         TAudioForm f;
         FillSounds(f.Lib->Sounds(), {tone});

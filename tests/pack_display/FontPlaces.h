@@ -3,6 +3,7 @@
 // the system's own matching rules), the search by file name looks only into another. Everything
 // is put back when it goes.
 #include "pack/display/FontLocator.h"
+#include "platform/FontLookup.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -33,14 +34,14 @@ class TFontPlaces {
         if (const char *old = std::getenv("FONTCONFIG_FILE"))
             FOldConfig = old;
         ::setenv("FONTCONFIG_FILE", (FRoot / "fonts.conf").c_str(), 1);
-        SetFontFolders({(FRoot / "named").string()});
+        platform::SetFontFolders({(FRoot / "named").string()});
     }
     ~TFontPlaces() {
         if (FOldConfig)
             ::setenv("FONTCONFIG_FILE", FOldConfig->c_str(), 1);
         else
             ::unsetenv("FONTCONFIG_FILE");
-        SetFontFolders(DefaultFontFolders());
+        platform::SetFontFolders(platform::DefaultFontFolders());
         std::error_code ec;
         std::filesystem::remove_all(FRoot, ec);
     }
@@ -62,7 +63,7 @@ class TFontPlaces {
         return false;
     }
     // The look-ups remember their answers until the folders are set again.
-    void Forget() { SetFontFolders({(FRoot / "named").string()}); }
+    void Forget() { platform::SetFontFolders({(FRoot / "named").string()}); }
 
     static bool FontconfigThere() {
         void *library = dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_LOCAL);

@@ -1,16 +1,15 @@
 #include "framework/Exception.h"
 #include "game/ScoreFile.h"
+#include "platform/Process.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -94,10 +93,11 @@ TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
     for (const auto &c : cases) {
         int calls = 0;
         // The first piece goes through, then the disk fails: a half-written file must not survive.
-        const ScoreWriteFn failing = [&](int fd, const void *data, size_t) -> ssize_t {
+        const ScoreWriteFn failing = [&](platform::TFile &file, const void *data, int64_t,
+                                         platform::TFileError &error) -> int64_t {
             if (calls++ == 0)
-                return ::write(fd, data, 1);
-            errno = c.error;
+                return file.Write(data, 1, error);
+            error = platform::TFileError(c.error);
             return -1;
         };
         try {
@@ -112,10 +112,10 @@ TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
 }
 
 TEST(ScoreFile, UnwritableFolderRaisesAccessDenied) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
     TempDir dir;
     fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(dir.path / "probe").is_open())
+        GTEST_SKIP() << "root may write anywhere";
     try {
         WriteScoreFile(dir.Folder(), 3);
         FAIL() << "no error raised";
@@ -126,7 +126,7 @@ TEST(ScoreFile, UnwritableFolderRaisesAccessDenied) {
 }
 
 TEST(ScoreFile, ExecutableDirectoryIsTheTestProgramsFolder) {
-    const std::string dir = ExecutableDirectory();
+    const std::string dir = platform::ExecutableFolder();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
     EXPECT_TRUE(fs::exists(dir + "test_score"));

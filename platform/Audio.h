@@ -1,0 +1,90 @@
+#pragma once
+// The sound output of the process: one device at 44,100 Hz, 16-bit stereo, mixing numbered
+// channels and one music source. Sound is heard only while the game's window has the focus
+// (platform/Focus.h): the mix goes on meanwhile, silent, so that every sound is where it should
+// be on return. Everything here is called on the GUI thread; the music source and the mix
+// watcher run on the audio thread.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::audio {
+inline constexpr int Frequency = 44100;
+inline constexpr int Channels = 2;
+inline constexpr int DeviceFrames = 512; // ~12 ms a device buffer: short enough for a shot
+
+// ---- the output
+
+struct TOpening {
+    bool Open = false;
+    // This opening found no device and fell back to a silent output (Why: the system's
+    // reason). Every later opening takes the silent output at once and says nothing.
+    bool FellBack = false;
+    std::string Why;
+};
+
+// Opens the output: the system's own device (SDL_AUDIODRIVER may name another driver; the
+// tests use "disk"), else a silent one. Open is false when not even that could be had.
+TOpening OpenOutput();
+// Every channel falls silent, the music source is taken away, and the device is let go.
+void CloseOutput();
+// The output is open in our format (and not by someone else in another).
+bool OutputReady();
+// The device was removed or reset since the last opening.
+bool OutputLost();
+// Tests: as if the device were unplugged now.
+void SimulateDeviceRemoval();
+
+// Renders bytes of 16-bit stereo into the mix, below the channels. nullptr takes it away;
+// once the call returns an earlier source runs no more. Only while the output is open: an
+// opening starts without one.
+using TMusicSource = void (*)(void *arg, uint8_t *stream, int bytes);
+void SetMusicSource(TMusicSource source, void *arg);
+
+// Measurements: sees every finished mix (count samples, before the focus mute); nullptr
+// stops it. Only while the output is open.
+using TMixWatcher = void (*)(const int16_t *samples, int count);
+void WatchFinishedMix(TMixWatcher watcher);
+
+// ---- channels: one sound each, so that stopping one never cuts another
+
+// An opening starts with none.
+void SetChannelCount(int count);
+// Every channel falls silent and goes; once this returns no channel reads its samples.
+void DropAllChannels();
+bool ChannelPlaying(int channel);
+void HaltChannel(int channel);
+
+// What a channel plays: a header over 16-bit stereo samples at Frequency that belong to the
+// caller and must outlive the clip and every play of it.
+class TClip {
+  public:
+    TClip(int16_t *samples, size_t count);
+    ~TClip();
+    TClip(const TClip &) = delete;
+    TClip &operator=(const TClip &) = delete;
+    bool Made() const { return FChunk != nullptr; }
+    // Starts on the channel from the first sample, once or looping without a seam; false when
+    // the mixer refuses.
+    bool Play(int channel, bool loop) const;
+
+  private:
+    void *FChunk;
+};
+
+// ---- conversion
+
+// Samples as a sound file holds them: 8-bit unsigned or 16-bit signed little-endian,
+// interleaved channels.
+struct TPcmFormat {
+    int Bits = 16;
+    int Channels = 1;
+    int Rate = Frequency;
+};
+enum class TConversion { Done, Refused, NoMemory };
+// Converts bytes (whole frames) into 16-bit samples at Frequency with outChannels channels
+// (1 or 2). A mono sound converted to 2 channels is copied to both sides before resampling.
+TConversion ConvertPcm(const TPcmFormat &from, const uint8_t *data, size_t bytes, int outChannels,
+                       std::vector<int16_t> &out);
+} // namespace platform::audio

@@ -1,0 +1,72 @@
+#pragma once
+// Files by name: opened, read, written and moved in; and a file replaced whole.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// What a file operation met: the system's error number (0 when nothing went wrong).
+class TFileError {
+  public:
+    enum class TKind { None, AccessDenied, NoSpace, Other };
+
+    TFileError() = default;
+    explicit TFileError(int code) : FCode(code) {}
+    explicit operator bool() const { return FCode != 0; }
+    int Code() const { return FCode; }
+    // Refused rights and read-only disks are AccessDenied; a full disk or quota is NoSpace.
+    TKind Kind() const;
+    // The system's own words for it, e.g. "No such file or directory".
+    std::string Text() const;
+
+  private:
+    int FCode = 0;
+};
+
+enum class TFileAccess { Read, Write, ReadWrite, Create }; // Create: made new or emptied
+enum class TSeekFrom { Start, Current, End };
+
+class TFile {
+  public:
+    TFile() = default;
+    // A folder counts as a file that cannot be opened ("Is a directory").
+    static TFile Open(const std::string &path, TFileAccess access, TFileError &error);
+    ~TFile();
+    TFile(TFile &&other) noexcept;
+    TFile &operator=(TFile &&other) noexcept;
+    TFile(const TFile &) = delete;
+    TFile &operator=(const TFile &) = delete;
+
+    bool IsOpen() const { return FHandle >= 0; }
+    // Up to count bytes; fewer only at the end of the file or on an error.
+    int64_t Read(void *buffer, int64_t count);
+    // Up to count bytes; fewer only on an error, which error then holds.
+    int64_t Write(const void *data, int64_t count, TFileError &error);
+    // The new position, or -1.
+    int64_t Seek(int64_t offset, TSeekFrom from);
+    // Waits until what was written is on the disk.
+    TFileError Sync();
+    TFileError Close();
+
+  private:
+    explicit TFile(int handle) : FHandle(handle) {}
+    int FHandle = -1;
+
+    friend TFileError
+    ReplaceFile(const std::string &path, const void *data, int64_t size,
+                const std::function<int64_t(TFile &, const void *, int64_t, TFileError &)> &write);
+};
+
+// How ReplaceFile hands the bytes to the file, piece by piece: TFile::Write, or a failing one
+// put in its place by a test. Returns the bytes written; 0 or less with error on a failure.
+using TWriteFn =
+    std::function<int64_t(TFile &file, const void *data, int64_t count, TFileError &error)>;
+
+// Makes the file at path hold the bytes: written under a temporary name beside it, synced,
+// given the rights of any new file, then renamed over it. A failure leaves the file as it was
+// and no temporary file behind.
+TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
+                       const TWriteFn &write = {});
+
+} // namespace platform

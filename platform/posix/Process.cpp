@@ -1,0 +1,31 @@
+#include "platform/Process.h"
+
+#include <climits>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::string ExecutableFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "./";
+    const std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+uint64_t ProcessCpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto us = [](const timeval &t) {
+        return static_cast<uint64_t>(t.tv_sec) * 1'000'000u + static_cast<uint64_t>(t.tv_usec);
+    };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+int ProcessId() {
+    return static_cast<int>(::getpid());
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+// The output over SDL_mixer: opening with the dummy-driver fallback, the focus mute, the music
+// hook, and the watch for a removed device.
+#include "platform/Audio.h"
+#include "platform/Focus.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace platform::audio {
+namespace {
+
+bool gSilent = false;         // no device was found once: the dummy driver from then on
+bool gWatching = false;       // the device-removal watch is installed
+bool gAudioSubsystem = false; // we hold one start of SDL's audio subsystem
+std::atomic<bool> gLost{false};
+std::atomic<TMixWatcher> gWatcher{nullptr};
+
+// Runs on the audio thread after everything is mixed: while the game's window has not the
+// focus the output stays silent, but sounds and music go on.
+void SDLCALL MuteWhenUnfocused(void *, Uint8 *stream, int len) {
+    if (!AppFocused())
+        std::memset(stream, 0, static_cast<size_t>(len));
+}
+
+// SDL tells of a removed playback device through its event queue, from whichever thread
+// noticed it; only opened devices are reported, and ours is the only one.
+int SDLCALL WatchDeviceRemoval(void *, SDL_Event *event) {
+    if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture)
+        gLost.store(true);
+    return 0;
+}
+
+void SDLCALL PassToWatcher(int, void *stream, int len, void *) {
+    if (const TMixWatcher watcher = gWatcher.load())
+        watcher(static_cast<const int16_t *>(stream), len / static_cast<int>(sizeof(int16_t)));
+}
+
+bool OpenMixer() {
+    return Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, Channels, DeviceFrames, nullptr, 0) == 0;
+}
+
+bool UseDummyDriver() {
+    // From now on SDL's audio starts with the dummy driver, whatever the environment says;
+    // SDL_mixer starts the audio subsystem on its own when it is down.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (gAudioSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        gAudioSubsystem = false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    gAudioSubsystem = true;
+    // Someone else may hold the audio subsystem with another driver still running.
+    const char *current = SDL_GetCurrentAudioDriver();
+    return (current && std::strcmp(current, "dummy") == 0) || SDL_AudioInit("dummy") == 0;
+}
+
+} // namespace
+
+TOpening OpenOutput() {
+    if (!gWatching) {
+        SDL_AddEventWatch(WatchDeviceRemoval, nullptr);
+        gWatching = true;
+    }
+    TOpening opening;
+    bool opened = false;
+    if (!gSilent) {
+        // The system's own device first; SDL_AUDIODRIVER chooses another.
+        if (!gAudioSubsystem && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+            gAudioSubsystem = true;
+        if (gAudioSubsystem)
+            opened = OpenMixer();
+        if (!opened) {
+            opening.FellBack = true;
+            opening.Why = SDL_GetError();
+            gSilent = true;
+            if (!UseDummyDriver())
+                return opening;
+        }
+    }
+    if (!opened && !OpenMixer())
+        return opening;
+    gLost.store(false);
+    Mix_AllocateChannels(0);
+    Mix_SetPostMix(MuteWhenUnfocused, nullptr);
+    opening.Open = true;
+    return opening;
+}
+
+void CloseOutput() {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    // SDL_mixer counts its openings; ours is the only one, but close until it is really shut.
+    while (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+        Mix_CloseAudio();
+}
+
+bool OutputReady() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency == Frequency &&
+           format == AUDIO_S16SYS && channels == Channels;
+}
+
+bool OutputLost() {
+    return gLost.load();
+}
+
+void SimulateDeviceRemoval() {
+    // Through SDL's event queue, as a real removal comes.
+    SDL_Event event{};
+    event.type = SDL_AUDIODEVICEREMOVED;
+    event.adevice.which = 2;
+    event.adevice.iscapture = 0;
+    SDL_PushEvent(&event);
+    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+}
+
+void SetMusicSource(TMusicSource source, void *arg) {
+    // Mix_HookMusic takes the audio lock: once it returns, an earlier hook runs no more.
+    Mix_HookMusic(source, arg);
+}
+
+void WatchFinishedMix(TMixWatcher watcher) {
+    gWatcher.store(watcher);
+    if (watcher)
+        Mix_RegisterEffect(MIX_CHANNEL_POST, PassToWatcher, nullptr, nullptr);
+    else
+        Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
+}
+
+} // namespace platform::audio
