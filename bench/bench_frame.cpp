@@ -9,8 +9,8 @@
 #include "framework/Clock.h"
 #include "framework/Cursor.h"
 #include "framework/FormDescription.h"
-#include "game/Unit1.h"
 #include "game/VorlanDescription.h"
+#include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 
 #include <SDL.h>

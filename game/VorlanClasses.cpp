@@ -1,7 +1,7 @@
+#include "game/VorlanClasses.h"
 #include "framework/Exception.h"
 #include "framework/Form.h"
 #include "framework/FormDescription.h"
-#include "game/Unit1.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"

@@ -6,8 +6,8 @@
 #include "framework/Cursor.h"
 #include "framework/FormDescription.h"
 #include "game/SyntheticLibrary.h"
-#include "game/Unit1.h"
 #include "game/VorlanDescription.h"
+#include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 
 #include <SDL.h>

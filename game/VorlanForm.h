@@ -1,5 +1,7 @@
 #pragma once
 // The game form: its components, the game state that every handler shares, and the handlers.
+// The handlers live in the files named for what they do: the form's start (VorlanForm.cpp), the
+// frame (Frame.cpp), the round (Round.cpp), the shot (Shot.cpp) and the target's walk (Walk.cpp).
 #include "framework/Form.h"
 
 #include <cstdint>
@@ -13,13 +15,6 @@ class TTimer;
 class TGameMidi;
 
 enum TGamePhase : int32_t { gsTitle = 0, gsPlaying = 1, gsOver = 2 };
-
-// Where the tree stands on the landscape, in drawing order: the playing frame and the first
-// picture of a round both draw it there.
-struct TTreePosition {
-    int32_t X, Y;
-};
-inline constexpr TTreePosition TreePositions[] = {{40, 195}, {360, 255}, {700, 165}, {1090, 275}};
 
 // Fifteen signed 32-bit fields, in this order; all 0 when the form is made.
 struct TGameState {
@@ -73,12 +68,13 @@ class TVorlanform : public TForm {
     void Randomize();
     int32_t Random(int32_t range);
 
+    // Puts the target at a random place of its area: at the start, after a hit, and when its
+    // walk has taken it out of the area.
+    void PlaceTarget();
+
   private:
     std::mt19937 FRandom;
 };
 
 // The program's one game form.
 extern TVorlanform *Vorlanform;
-
-// Registers every class the game form's description names, with its settings.
-void RegisterVorlanClasses();
