@@ -3,12 +3,19 @@
 #include "game/Frame.h"
 
 #include "framework/Cursor.h"
+#include "game/Catalogue.h"
+#include "game/Playfield.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 
 #include <string>
 
 namespace {
+// Each frame at the edge moves the landscape this far.
+constexpr int32_t ScrollStep = 10;
+// The hit mark is drawn this far above the point struck.
+constexpr int32_t HitMarkRise = 5;
+
 // Where the tree stands on the landscape, in drawing order: the playing frame and the first
 // picture of a round both draw it there.
 struct TTreePosition {
@@ -33,7 +40,8 @@ void WriteHits(TGameScreen &screen, int32_t hits, int32_t x, int32_t y, int32_t 
 
 void DrawTrees(TGameScreen &screen, int32_t scrollX, int32_t scrollY) {
     for (const auto &tree : TreePositions)
-        screen.BackBuffer()->Draw(tree.X + scrollX, tree.Y + scrollY, screen.ImageSurface(2), true);
+        screen.BackBuffer()->Draw(tree.X + scrollX, tree.Y + scrollY,
+                                  screen.ImageSurface(ImageTree), true);
 }
 
 void SampleMouse(TGameState &g) {
@@ -45,20 +53,20 @@ void SampleMouse(TGameState &g) {
 
 // Pushing the mouse against a side edge scrolls the landscape, one step per frame.
 void ScrollAtEdge(TGameState &g) {
-    if (g.MouseX == 0 && g.ScrollX < 0)
-        g.ScrollX += 10;
-    if (g.MouseX == 639 && g.ScrollX > -640)
-        g.ScrollX -= 10;
+    if (g.MouseX == LeftEdgeColumn && g.ScrollX < 0)
+        g.ScrollX += ScrollStep;
+    if (g.MouseX == RightEdgeColumn && g.ScrollX > LeftmostScroll)
+        g.ScrollX -= ScrollStep;
 }
 
 void DrawPlaying(TVorlanform &form) {
     TGameScreen &screen = *form.Screen;
     TGameSurface *back = screen.BackBuffer();
     TGameState &g = form.Game;
-    back->Draw(g.ScrollX, g.ScrollY, screen.ImageSurface(1), false);
+    back->Draw(g.ScrollX, g.ScrollY, screen.ImageSurface(ImageLandscape), false);
     back->Draw(g.TargetX + g.ScrollX, g.TargetY + g.ScrollY, screen.ImageSurface(g.TargetFrame),
                true);
-    back->Draw(g.ShotX, g.ShotY - 5, screen.ImageSurface(7), true);
+    back->Draw(g.ShotX, g.ShotY - HitMarkRise, screen.ImageSurface(ImageHitMark), true);
     // The trees come after the target and the hit mark: the target walks behind them.
     DrawTrees(screen, g.ScrollX, g.ScrollY);
     SampleMouse(g);
@@ -70,21 +78,21 @@ void DrawPlaying(TVorlanform &form) {
 }
 
 void DrawEnd(TVorlanform &form) {
-    form.Screen->BackBuffer()->Draw(0, 0, form.Screen->ImageSurface(8), false);
+    form.Screen->BackBuffer()->Draw(0, 0, form.Screen->ImageSurface(ImageEnd), false);
     WriteHits(*form.Screen, form.Game.Hits, 100, 220, 30, clBlue);
     form.Screen->BackBuffer()->ReleaseCanvas();
 }
 } // namespace
 
 void DrawFirstPicture(TGameScreen &screen) {
-    screen.BackBuffer()->Draw(0, 0, screen.ImageSurface(1), false);
+    screen.BackBuffer()->Draw(0, 0, screen.ImageSurface(ImageLandscape), false);
     DrawTrees(screen, 0, 0);
 }
 
 void TVorlanform::ScreenFlip(TComponent *) {
     switch (Game.State) {
     case gsTitle:
-        Screen->BackBuffer()->Draw(0, 0, Screen->ImageSurface(0), false);
+        Screen->BackBuffer()->Draw(0, 0, Screen->ImageSurface(ImageTitle), false);
         break;
     case gsPlaying:
         DrawPlaying(*this);

@@ -18,6 +18,14 @@ constexpr char KeyQuit = 'q';
 
 // Every change of screen fades the palette over this many steps.
 constexpr int32_t FadeSteps = 100;
+// The silence between a tune stopped and the next call.
+constexpr uint32_t PauseMs = 1000;
+
+// A black back buffer, shown.
+void ShowBlack(TGameScreen &screen) {
+    screen.BackBuffer()->Erase(0);
+    screen.Flip();
+}
 
 void LeaveGame(TVorlanform &form) {
     form.Screen->FadeOut(FadeSteps);
@@ -26,12 +34,11 @@ void LeaveGame(TVorlanform &form) {
 
 void StartRound(TVorlanform &form) {
     form.Audio->SoundBuffer(SoundTitle).Stop();
-    Sleep(1000);
+    Sleep(PauseMs);
     form.Audio->SoundBuffer(SoundRoundStart).Play();
     form.Screen->FadeOut(FadeSteps);
     form.Game.State = gsPlaying;
-    form.Screen->BackBuffer()->Erase(0);
-    form.Screen->Flip();
+    ShowBlack(*form.Screen);
     DrawFirstPicture(*form.Screen);
     form.Screen->Flip();
     form.Screen->FadeIn(FadeSteps);
@@ -43,8 +50,7 @@ void StartRound(TVorlanform &form) {
 // The end screen, its tune and the score file; shared by the time-out and the abort.
 void EndRound(TVorlanform &form) {
     form.Game.State = gsOver;
-    form.Screen->BackBuffer()->Erase(0);
-    form.Screen->Flip();
+    ShowBlack(*form.Screen);
     form.Screen->Flip();
     // With the state at its end value, the frame drawing composes exactly the end screen.
     form.ScreenFlip(&form);
@@ -57,7 +63,7 @@ void EndRound(TVorlanform &form) {
 void AbortRound(TVorlanform &form) {
     form.Timer60s->SetEnabled(false);
     form.Midi->StopMusic();
-    Sleep(1000);
+    Sleep(PauseMs);
     form.Audio->SoundBuffer(SoundRoundAborted).Play();
     form.Screen->FadeOut(FadeSteps);
     EndRound(form);

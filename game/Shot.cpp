@@ -9,6 +9,10 @@
 #include "pack/display/GameScreen.h"
 
 namespace {
+// The thrust moves the sword this far up and to the left, and holds it there this long.
+constexpr int32_t ThrustX = 10, ThrustY = 20;
+constexpr uint32_t ThrustMs = 100;
+
 // Whether the mouse, as the last playing frame sampled it, lies on the target's box.
 bool MouseOnTarget(const TGameState &g) {
     const int32_t x = g.TargetX + g.ScrollX;
@@ -17,19 +21,23 @@ bool MouseOnTarget(const TGameState &g) {
            g.MouseY <= y + BoxBottom;
 }
 
+void Thrust(TGameState &g, bool thrusting) {
+    g.RecoilX = thrusting ? ThrustX : 0;
+    g.RecoilY = thrusting ? ThrustY : 0;
+    g.CrosshairImage = thrusting ? ImageCrosshairFiring : ImageCrosshair;
+}
+
 void CountHit(TVorlanform &form) {
     TGameState &g = form.Game;
     form.Randomize();
     form.Timer->SetEnabled(false);
     ++g.Hits;
     form.Audio->SoundBuffer(FirstHitSound + form.Random(HitSoundCount)).Play();
-    Sleep(100);
+    Sleep(ThrustMs);
     form.PlaceTarget();
-    g.ShotX = -10;
-    g.ShotY = -10;
+    ClearShot(g);
     form.Timer->SetEnabled(true);
-    // Every fourth hit makes the target a step faster.
-    g.Speed = g.Hits / 4 + 1;
+    g.Speed = TargetSpeed(g.Hits);
 }
 } // namespace
 
@@ -39,20 +47,14 @@ void TVorlanform::FormClick(TComponent *) {
         Game.ShotX = Game.MouseX;
         Game.ShotY = Game.MouseY;
     }
-    Game.RecoilX = 10;
-    Game.RecoilY = 20;
-    Game.CrosshairImage = 6;
+    Thrust(Game, true);
     // Show the thrust at once; drawing it samples the mouse again and may scroll.
     ScreenFlip(this);
     Screen->Flip();
-    if (MouseOnTarget(Game)) {
+    if (MouseOnTarget(Game))
         CountHit(*this);
-    } else {
-        Game.ShotX = -10;
-        Game.ShotY = -10;
-    }
-    Sleep(100);
-    Game.RecoilX = 0;
-    Game.RecoilY = 0;
-    Game.CrosshairImage = 5;
+    else
+        ClearShot(Game);
+    Sleep(ThrustMs);
+    Thrust(Game, false);
 }

@@ -7,6 +7,7 @@
 #include "framework/Application.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
+#include "game/Target.h"
 #include "game/VorlanClasses.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
@@ -64,16 +65,14 @@ int32_t TVorlanform::Random(int32_t range) {
 
 void TVorlanform::ScreenInitialize(TComponent *) {
     Game.State = gsTitle;
-    Game.ShotX = -10;
-    Game.ShotY = -10;
+    ClearShot(Game);
     Game.ScrollX = 0;
     Game.ScrollY = 0;
-    Game.TargetFrame = 3;
+    Game.TargetFrame = ImageTargetStep1;
     Randomize();
-    Game.TargetX = Random(1280);
-    Game.TargetY = Random(185) + 135;
-    Game.CrosshairImage = 5;
-    Game.Speed = 1;
+    PlaceTarget();
+    Game.CrosshairImage = ImageCrosshair;
+    Game.Speed = TargetSpeed(0);
     // A music file that cannot be loaded must not cost the game its sounds: the failure is
     // answered like any other (beep and trace) and the sound still starts, so rounds can be
     // played without music.

@@ -36,6 +36,13 @@ struct TGameState {
 };
 static_assert(sizeof(TGameState) == 15 * 4);
 
+// Where the shot stands while there is none: its hit mark is then drawn off the screen.
+inline constexpr int32_t NoShot = -10;
+inline void ClearShot(TGameState &g) {
+    g.ShotX = NoShot;
+    g.ShotY = NoShot;
+}
+
 class TVorlanform : public TForm {
   public:
     explicit TVorlanform(TComponent *owner);
