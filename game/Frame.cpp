@@ -100,7 +100,5 @@ void TVorlanform::ScreenFlip(TComponent *) {
     case gsOver:
         DrawEnd(*this);
         break;
-    default:
-        break;
     }
 }

@@ -16,25 +16,30 @@ class TGameMidi;
 
 enum TGamePhase : int32_t { gsTitle = 0, gsPlaying = 1, gsOver = 2 };
 
-// Fifteen signed 32-bit fields, in this order; all 0 when the form is made.
+// The state every handler shares; all 0 when the form is made, set for the title by
+// ScreenInitialize.
 struct TGameState {
-    int32_t State = 0;
+    int32_t State = 0; // a TGamePhase
     int32_t Hits = 0;
-    int32_t Speed = 0;
-    int32_t TargetFrame = 0;
+    int32_t Speed = 0;       // the target's step per tick, down and to the right
+    int32_t TargetFrame = 0; // the image of the target's step shown
+    // The mouse as the last playing frame sampled it.
     int32_t MouseX = 0;
     int32_t MouseY = 0;
+    // The landscape's offset on the screen.
     int32_t ScrollX = 0;
     int32_t ScrollY = 0;
+    // The target's top-left corner on the landscape.
     int32_t TargetX = 0;
     int32_t TargetY = 0;
+    // The point struck on the screen, where the hit mark shows.
     int32_t ShotX = 0;
     int32_t ShotY = 0;
+    // How far up and to the left of the mouse the sword is drawn.
     int32_t RecoilX = 0;
     int32_t RecoilY = 0;
     int32_t CrosshairImage = 0;
 };
-static_assert(sizeof(TGameState) == 15 * 4);
 
 // Where the shot stands while there is none: its hit mark is then drawn off the screen.
 inline constexpr int32_t NoShot = -10;
