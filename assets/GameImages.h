@@ -1,13 +1,10 @@
 #pragma once
 // The image list: one 256-colour palette and numbered 8-bit images, read from and written to
 // the image library stream ("IL10").
-#include "framework/Persistent.h"
-#include "framework/Stream.h"
+#include "assets/EntryList.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #pragma pack(push, 1)
 struct TPaletteEntry {
@@ -55,40 +52,37 @@ inline constexpr const char *AssignNoBits = "TGameImages.AssignTo failed";
 inline constexpr const char *IndexOutOfRange = "Image index out of range";
 } // namespace image_text
 
-class TGameImages : public TPersistent {
+// The image library stream: "IL10" and the palette, then images of RowBytes(Width) * Height
+// pixels each.
+struct TImageLibraryFormat {
+    using TLibHeader = TGameImageLibHeader;
+    using TEntryHeader = TGameImageHeader;
+    using TRecord = TGameImageRecord;
+    static constexpr const char *Signature = "IL10";
+    static constexpr const char *PropertyName = "Images";
+    // One row of 4 bytes.
+    static constexpr int64_t LeastDataBytes = 4;
+    // 0 when the sizes cannot make an image.
+    static int64_t DataBytes(const TGameImageHeader &header);
+    static constexpr TEntryListTexts Texts{image_text::NotALibrary,  image_text::NoTable,
+                                           image_text::NoBits,       image_text::AssignNoTable,
+                                           image_text::AssignNoBits, image_text::IndexOutOfRange};
+};
+extern template class TEntryList<TImageLibraryFormat>;
+
+class TGameImages : public TEntryList<TImageLibraryFormat> {
   public:
-    TGameImages();
-    ~TGameImages() override;
-    TGameImages(const TGameImages &) = delete;
-    TGameImages &operator=(const TGameImages &) = delete;
-
-    // Replaces the content with the library read from the stream; on any failure the list is
-    // left empty and the error goes on.
-    void ReadData(TStream &stream);
-    void WriteData(TStream &stream) const;
-    void LoadFromFile(const std::string &fileName);
-    void Clear();
-
-    int32_t Count() const { return FHeader.Count; }
     // index must lie in 0..Count-1; anything else raises "Image index out of range".
     TGameImageRecord GetImage(int32_t index) const;
     const TPaletteEntry *Palette() const { return FHeader.Palette; }
     const TGameImageLibHeader &Header() const { return FHeader; }
 
-    void AssignTo(TPersistent &dest) const override;
-    void DefineProperties(TFiler &filer) override;
     std::string ClassName() const override { return "TGameImages"; }
 
     // For tools that build a library from parts: the header as it will be written, and one
     // image taking ownership of its pixels (RowBytes(Width) * Height bytes).
     void SetHeader(const TGameImageLibHeader &header);
-    void AddImage(const TGameImageHeader &header, std::unique_ptr<uint8_t[]> bits);
-
-  private:
-    struct Entry {
-        TGameImageHeader Header;
-        std::unique_ptr<uint8_t[]> Bits;
-    };
-    TGameImageLibHeader FHeader{};
-    std::vector<Entry> FImages; // the table: empty exactly when Count is 0
+    void AddImage(const TGameImageHeader &header, std::unique_ptr<uint8_t[]> bits) {
+        AddEntry(header, std::move(bits));
+    }
 };

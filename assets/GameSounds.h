@@ -1,14 +1,18 @@
 #pragma once
 // The sound list: numbered PCM sounds with their wave format, name, pan and volume, read from
 // and written to the sound library stream ("SL10").
-#include "framework/Persistent.h"
-#include "framework/Stream.h"
+#include "assets/EntryList.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #pragma pack(push, 1)
+// The 8-byte stream header: the signature, held exactly as read, and the count.
+struct TGameSoundLibHeader {
+    char Signature[4];
+    int32_t Count;
+};
+
 // The wave format as stored: the 18 bytes of a WAVEFORMATEX and 2 reserved bytes.
 struct TWaveFormat {
     uint16_t wFormatTag;
@@ -30,6 +34,7 @@ struct TGameSoundHeader {
     int32_t Size;   // sample bytes that follow
 };
 #pragma pack(pop)
+static_assert(sizeof(TGameSoundLibHeader) == 8);
 static_assert(sizeof(TWaveFormat) == 20);
 static_assert(sizeof(TGameSoundHeader) == 44);
 
@@ -52,39 +57,33 @@ inline constexpr const char *AssignNoData = "TGameSounds.AssignTo failed";
 inline constexpr const char *IndexOutOfRange = "Sound index out of range";
 } // namespace sound_text
 
-class TGameSounds : public TPersistent {
+// The sound library stream: "SL10" and the count, then the sounds.
+struct TSoundLibraryFormat {
+    using TLibHeader = TGameSoundLibHeader;
+    using TEntryHeader = TGameSoundHeader;
+    using TRecord = TGameSoundRecord;
+    static constexpr const char *Signature = "SL10";
+    static constexpr const char *PropertyName = "Sounds";
+    // One sample byte.
+    static constexpr int64_t LeastDataBytes = 1;
+    static int64_t DataBytes(const TGameSoundHeader &header) { return header.Size; }
+    static constexpr TEntryListTexts Texts{sound_text::NotALibrary,  sound_text::NoTable,
+                                           sound_text::NoData,       sound_text::AssignNoTable,
+                                           sound_text::AssignNoData, sound_text::IndexOutOfRange};
+};
+extern template class TEntryList<TSoundLibraryFormat>;
+
+class TGameSounds : public TEntryList<TSoundLibraryFormat> {
   public:
-    TGameSounds();
-    ~TGameSounds() override;
-    TGameSounds(const TGameSounds &) = delete;
-    TGameSounds &operator=(const TGameSounds &) = delete;
-
-    // Reads from the stream's position; on return the stream stands behind the last sample.
-    // On any failure the list is left empty and the error goes on.
-    void ReadData(TStream &stream);
-    void WriteData(TStream &stream) const;
-    void LoadFromFile(const std::string &fileName);
-    void Clear();
-
-    int32_t Count() const { return FCount; }
-    const char *Signature() const { return FSignature; }
+    const char *Signature() const { return FHeader.Signature; }
     // index must lie in 0..Count-1; anything else raises "Sound index out of range".
     TGameSoundRecord GetSound(int32_t index) const;
 
-    void AssignTo(TPersistent &dest) const override;
-    void DefineProperties(TFiler &filer) override;
     std::string ClassName() const override { return "TGameSounds"; }
 
     // For tools that build a library from parts.
     void SetSignature(const char signature[4]);
-    void AddSound(const TGameSoundHeader &header, std::unique_ptr<uint8_t[]> data);
-
-  private:
-    struct Entry {
-        TGameSoundHeader Header;
-        std::unique_ptr<uint8_t[]> Data;
-    };
-    char FSignature[4] = {};
-    int32_t FCount = 0;
-    std::vector<Entry> FSounds; // the table: empty exactly when Count is 0
+    void AddSound(const TGameSoundHeader &header, std::unique_ptr<uint8_t[]> data) {
+        AddEntry(header, std::move(data));
+    }
 };

@@ -1,6 +1,6 @@
 // The program entry: the application, its title, the game form, the message loop.
 #include "framework/Application.h"
-#include "game/Unit1.h"
+#include "game/VorlanForm.h"
 #include "platform/Events.h"
 
 void RegisterEmbeddedDescription();

@@ -2,7 +2,6 @@
 
 namespace {
 using V = TStoredValue;
-} // namespace
 
 TFormDescription VorlanformDescription(const std::vector<uint8_t> &imageLibrary,
                                        const std::vector<uint8_t> &soundLibrary) {
@@ -79,6 +78,7 @@ TFormDescription VorlanformDescription(const std::vector<uint8_t> &imageLibrary,
     d.Components = {screen, images, audio, sounds, timer, timer60s, midi};
     return d;
 }
+} // namespace
 
 std::vector<uint8_t> VorlanformDescriptionBytes(const std::vector<uint8_t> &imageLibrary,
                                                 const std::vector<uint8_t> &soundLibrary) {

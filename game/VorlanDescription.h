@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// An empty stream leaves that library without a stored value.
-TFormDescription VorlanformDescription(const std::vector<uint8_t> &imageLibrary,
-                                       const std::vector<uint8_t> &soundLibrary);
+// The description as the bytes the form reads. An empty stream leaves that library without a
+// stored value.
 std::vector<uint8_t> VorlanformDescriptionBytes(const std::vector<uint8_t> &imageLibrary,
                                                 const std::vector<uint8_t> &soundLibrary);

@@ -10,7 +10,7 @@
 #include "framework/Application.h"
 #include "framework/FormDescription.h"
 #include "framework/Stream.h"
-#include "game/Unit1.h"
+#include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 
 #include <X11/Xlib.h>

@@ -111,8 +111,7 @@ TEST_F(GameStart, TheRandomStartPlaceCoversItsWholeRange) {
     Start();
     int minX = 9999, maxX = -1, minY = 9999, maxY = -1;
     for (int i = 0; i < 20000; ++i) {
-        form->Game.TargetX = form->Random(1280);
-        form->Game.TargetY = form->Random(185) + 135;
+        form->PlaceTarget();
         minX = std::min(minX, form->Game.TargetX);
         maxX = std::max(maxX, form->Game.TargetX);
         minY = std::min(minY, form->Game.TargetY);

@@ -26,8 +26,8 @@ TEST_F(Fade, OutAndInTakeEveryStepWithTheScaledValues) {
         for (int i = 0; i < 256; ++i)
             wrong += steps[s][i] != Scaled(synthetic::Colour(i), 100 - s, 100);
     EXPECT_EQ(wrong, 0);
-    // A colour that shows the integer division: 37/100 of (255, 128, 7) is (94, 47, 2).
-    EXPECT_EQ(Scaled({255, 128, 7, 0}, 37, 100), 0x5E2F02u);
+    // Cut, not rounded: step 63 shows 37/100 of colour 255, (255, 0, 121), as (94, 0, 44).
+    EXPECT_EQ(steps[63][255], 0x5E002Cu);
     EXPECT_EQ(steps.back()[255], 0u);
     // One retrace per step: about 1.7 s at 60 Hz, slept, not spun.
     const uint64_t took = clock.NowUs() - start;

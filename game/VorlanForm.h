@@ -1,5 +1,7 @@
 #pragma once
 // The game form: its components, the game state that every handler shares, and the handlers.
+// The handlers live in the files named for what they do: the form's start (VorlanForm.cpp), the
+// frame (Frame.cpp), the round (Round.cpp), the shot (Shot.cpp) and the target's walk (Walk.cpp).
 #include "framework/Form.h"
 
 #include <cstdint>
@@ -14,32 +16,37 @@ class TGameMidi;
 
 enum TGamePhase : int32_t { gsTitle = 0, gsPlaying = 1, gsOver = 2 };
 
-// Where the tree stands on the landscape, in drawing order: the playing frame and the first
-// picture of a round both draw it there.
-struct TTreePosition {
-    int32_t X, Y;
-};
-inline constexpr TTreePosition TreePositions[] = {{40, 195}, {360, 255}, {700, 165}, {1090, 275}};
-
-// Fifteen signed 32-bit fields, in this order; all 0 when the form is made.
+// The state every handler shares; all 0 when the form is made, set for the title by
+// ScreenInitialize.
 struct TGameState {
-    int32_t State = 0;
+    int32_t State = 0; // a TGamePhase
     int32_t Hits = 0;
-    int32_t Speed = 0;
-    int32_t TargetFrame = 0;
+    int32_t Speed = 0;       // the target's step per tick, down and to the right
+    int32_t TargetFrame = 0; // the image of the target's step shown
+    // The mouse as the last playing frame sampled it.
     int32_t MouseX = 0;
     int32_t MouseY = 0;
+    // The landscape's offset on the screen.
     int32_t ScrollX = 0;
     int32_t ScrollY = 0;
+    // The target's top-left corner on the landscape.
     int32_t TargetX = 0;
     int32_t TargetY = 0;
+    // The point struck on the screen, where the hit mark shows.
     int32_t ShotX = 0;
     int32_t ShotY = 0;
+    // How far up and to the left of the mouse the sword is drawn.
     int32_t RecoilX = 0;
     int32_t RecoilY = 0;
     int32_t CrosshairImage = 0;
 };
-static_assert(sizeof(TGameState) == 15 * 4);
+
+// Where the shot stands while there is none: its hit mark is then drawn off the screen.
+inline constexpr int32_t NoShot = -10;
+inline void ClearShot(TGameState &g) {
+    g.ShotX = NoShot;
+    g.ShotY = NoShot;
+}
 
 class TVorlanform : public TForm {
   public:
@@ -73,12 +80,13 @@ class TVorlanform : public TForm {
     void Randomize();
     int32_t Random(int32_t range);
 
+    // Puts the target at a random place of its area: at the start, after a hit, and when its
+    // walk has taken it out of the area.
+    void PlaceTarget();
+
   private:
     std::mt19937 FRandom;
 };
 
 // The program's one game form.
 extern TVorlanform *Vorlanform;
-
-// Registers every class the game form's description names, with its settings.
-void RegisterVorlanClasses();

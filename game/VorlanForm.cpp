@@ -1,10 +1,14 @@
-#include "game/Unit1.h"
+// The form and its start: the handlers wired by name, the components bound, the random numbers,
+// the set-up once the display stands, the title tune, and the close.
+#include "game/VorlanForm.h"
 
 #include "assets/GameImageLib.h"
 #include "assets/GameSoundLib.h"
 #include "framework/Application.h"
-#include "framework/Cursor.h"
 #include "framework/Timer.h"
+#include "game/Catalogue.h"
+#include "game/Target.h"
+#include "game/VorlanClasses.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
@@ -13,23 +17,6 @@
 #include <string>
 
 TVorlanform *Vorlanform = nullptr;
-
-namespace {
-// "Treffer: " and the count, in the bold serif face, without a box behind it.
-void WriteHits(TGameScreen &screen, int32_t hits, int32_t x, int32_t y, int32_t size,
-               TColor color) {
-    // Drawn every frame: the style set is only built anew when it differs.
-    static const TFontStyles bold{fsBold};
-    TGameCanvas &canvas = screen.BackBuffer()->Canvas();
-    canvas.Brush.Style = bsClear;
-    canvas.Font.Name = "Times New Roman";
-    if (canvas.Font.Style != bold)
-        canvas.Font.Style = bold;
-    canvas.Font.Size = size;
-    canvas.Font.Color = color;
-    canvas.TextOut(x, y, "Treffer: " + std::to_string(hits));
-}
-} // namespace
 
 TVorlanform::TVorlanform(TComponent *owner) : TForm(owner) {
     RegisterVorlanClasses();
@@ -78,16 +65,14 @@ int32_t TVorlanform::Random(int32_t range) {
 
 void TVorlanform::ScreenInitialize(TComponent *) {
     Game.State = gsTitle;
-    Game.ShotX = -10;
-    Game.ShotY = -10;
+    ClearShot(Game);
     Game.ScrollX = 0;
     Game.ScrollY = 0;
-    Game.TargetFrame = 3;
+    Game.TargetFrame = ImageTargetStep1;
     Randomize();
-    Game.TargetX = Random(1280);
-    Game.TargetY = Random(185) + 135;
-    Game.CrosshairImage = 5;
-    Game.Speed = 1;
+    PlaceTarget();
+    Game.CrosshairImage = ImageCrosshair;
+    Game.Speed = TargetSpeed(0);
     // A music file that cannot be loaded must not cost the game its sounds: the failure is
     // answered like any other (beep and trace) and the sound still starts, so rounds can be
     // played without music.
@@ -100,43 +85,8 @@ void TVorlanform::ScreenInitialize(TComponent *) {
     Audio->Initialize();
 }
 
-void TVorlanform::ScreenFlip(TComponent *) {
-    TGameSurface *back = Screen->BackBuffer();
-    switch (Game.State) {
-    case gsTitle:
-        back->Draw(0, 0, Screen->ImageSurface(0), false);
-        break;
-    case gsPlaying: {
-        back->Draw(Game.ScrollX, Game.ScrollY, Screen->ImageSurface(1), false);
-        back->Draw(Game.TargetX + Game.ScrollX, Game.TargetY + Game.ScrollY,
-                   Screen->ImageSurface(Game.TargetFrame), true);
-        back->Draw(Game.ShotX, Game.ShotY - 5, Screen->ImageSurface(7), true);
-        // The trees come after the target and the hit mark: the target walks behind them.
-        for (const auto &tree : TreePositions)
-            back->Draw(tree.X + Game.ScrollX, tree.Y + Game.ScrollY, Screen->ImageSurface(2), true);
-        TPoint mouse;
-        GetCursorPos(mouse);
-        Game.MouseX = mouse.X;
-        Game.MouseY = mouse.Y;
-        back->Draw(Game.MouseX - Game.RecoilX, Game.MouseY - Game.RecoilY,
-                   Screen->ImageSurface(Game.CrosshairImage), true);
-        WriteHits(*Screen, Game.Hits, 500, 440, 20, clYellow);
-        back->ReleaseCanvas();
-        // Pushing the mouse against a side edge scrolls the landscape, one step per frame.
-        if (Game.MouseX == 0 && Game.ScrollX < 0)
-            Game.ScrollX += 10;
-        if (Game.MouseX == 639 && Game.ScrollX > -640)
-            Game.ScrollX -= 10;
-        break;
-    }
-    case gsOver:
-        back->Draw(0, 0, Screen->ImageSurface(8), false);
-        WriteHits(*Screen, Game.Hits, 100, 220, 30, clBlue);
-        back->ReleaseCanvas();
-        break;
-    default:
-        break;
-    }
+void TVorlanform::AudioInitialize(TComponent *) {
+    Audio->SoundBuffer(SoundTitle).PlayLooping();
 }
 
 void TVorlanform::FormClose(TComponent *, TCloseAction &) {

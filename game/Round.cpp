@@ -1,0 +1,98 @@
+// The round: the keys in every phase, the start with its fades, the two ends of a round (the
+// minute running out and Esc), the end screen with its tune, and the score file.
+#include "game/VorlanForm.h"
+
+#include "framework/Clock.h"
+#include "framework/Timer.h"
+#include "game/Catalogue.h"
+#include "game/Frame.h"
+#include "game/ScoreFile.h"
+#include "pack/audio/GameAudio.h"
+#include "pack/audio/GameMidi.h"
+#include "pack/display/GameScreen.h"
+
+namespace {
+constexpr char KeyEnter = 13;
+constexpr char KeyEsc = 27;
+constexpr char KeyQuit = 'q';
+
+// Every change of screen fades the palette over this many steps.
+constexpr int32_t FadeSteps = 100;
+// The silence between a tune stopped and the next call.
+constexpr uint32_t PauseMs = 1000;
+
+// A black back buffer, shown.
+void ShowBlack(TGameScreen &screen) {
+    screen.BackBuffer()->Erase(0);
+    screen.Flip();
+}
+
+void LeaveGame(TVorlanform &form) {
+    form.Screen->FadeOut(FadeSteps);
+    form.Close();
+}
+
+void StartRound(TVorlanform &form) {
+    form.Audio->SoundBuffer(SoundTitle).Stop();
+    Sleep(PauseMs);
+    form.Audio->SoundBuffer(SoundRoundStart).Play();
+    form.Screen->FadeOut(FadeSteps);
+    form.Game.State = gsPlaying;
+    ShowBlack(*form.Screen);
+    DrawFirstPicture(*form.Screen);
+    form.Screen->Flip();
+    form.Screen->FadeIn(FadeSteps);
+    // The minute counts from the moment the landscape is fully there.
+    form.Timer60s->SetEnabled(true);
+    form.Midi->PlayMusic();
+}
+
+// The end screen, its tune and the score file; shared by the time-out and the abort.
+void EndRound(TVorlanform &form) {
+    form.Game.State = gsOver;
+    ShowBlack(*form.Screen);
+    form.Screen->Flip();
+    // With the state at its end value, the frame drawing composes exactly the end screen.
+    form.ScreenFlip(&form);
+    form.Screen->Flip();
+    form.Screen->FadeIn(FadeSteps);
+    form.Audio->SoundBuffer(SoundRoundEnd).Play();
+    WriteScoreFile(ScoreFolder(), form.Game.Hits);
+}
+
+void AbortRound(TVorlanform &form) {
+    form.Timer60s->SetEnabled(false);
+    form.Midi->StopMusic();
+    Sleep(PauseMs);
+    form.Audio->SoundBuffer(SoundRoundAborted).Play();
+    form.Screen->FadeOut(FadeSteps);
+    EndRound(form);
+}
+} // namespace
+
+void TVorlanform::FormKeyPress(TComponent *, char &Key) {
+    // Three tests, each on its own; the key never changes, so at most one of them matches.
+    if (Key == KeyQuit && Game.State == gsPlaying)
+        Close();
+    if (Key == KeyEsc) {
+        if (Game.State == gsTitle || Game.State == gsOver)
+            LeaveGame(*this);
+        else if (Game.State == gsPlaying)
+            AbortRound(*this);
+    }
+    if (Key == KeyEnter) {
+        if (Game.State == gsTitle)
+            StartRound(*this);
+        else if (Game.State == gsOver)
+            LeaveGame(*this);
+    }
+}
+
+void TVorlanform::Timer60sTimer(TComponent *) {
+    // Off first, so the minute can run out only once.
+    Timer60s->SetEnabled(false);
+    // The music plays on while the screen fades.
+    Screen->FadeOut(FadeSteps);
+    Midi->StopMusic();
+    EndRound(*this);
+}
