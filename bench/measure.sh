@@ -6,12 +6,27 @@
 #
 #   bench/measure.sh [BUILD_DIR]        (default: build; builds what it needs there)
 #   RUNS=3 WINDOW=10 bench/measure.sh   (runs per program and renderer; seconds per measurement)
+#   RENDERERS="default software"        (the renderers measured; RENDERERS=default for one)
+#
+# About 11 minutes with the defaults, about 6 with RENDERERS=default. RUNS=1 WINDOW=3 checks the
+# script itself in about 3 minutes, 2 with RENDERERS=default (its figures are too short to quote).
 #
 # Every figure is the median of RUNS runs. CPU time and frames come from the programs' own
-# counting (VORLAN_STATS=1: getrusage and the present count, once a second); the audio thread's
-# share from /proc/PID/task. Playing: Enter on the title screen, then the mouse keeps moving
-# (xdotool) away from the scrolling edges while the villain walks; a round lasts 60 s and each
-# measurement ends well before. Takes about 6 minutes with the defaults.
+# counting (VORLAN_STATS=1: getrusage and the count of the loop's frames, once a second); the
+# audio thread's share from /proc/PID/task. CPU is compared as a share of one core, which holds
+# however many of the frames put a new picture on the screen. Xvfb has no retrace: the floor's
+# frame rate, paced as the game's is, stands for it, and a frame rate below 0.98 of the floor's
+# counts as missed retraces. One game run goes through its screens in turn:
+#   title screen, still mouse: the game left alone on its title;
+#   playing, still mouse: Enter, the fades, then the villain walks and the music plays while the
+#     pointer stays where it was parked (the middle of the screen, away from the scrolling edges);
+#   playing, mouse always moving: one xdotool process moves the pointer about once a frame
+#     between places away from the edges;
+#   end screen, still mouse: Esc ends the round early, the fades, then the end screen stays.
+# A round lasts 60 s, so WINDOW is at most 20. The floor has no screens: it is measured once with
+# the pointer still (its figure stands beside each still one of the game) and once with the same
+# moves. The game runs from the build folder; the score file the end screen writes beside it is
+# put back as it was.
 set -u
 export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,10 +35,18 @@ source "$root/tests/support/xvfb.sh"
 build=${1:-$root/build}
 runs=${RUNS:-3}
 window=${WINDOW:-10}
+renderers=${RENDERERS:-default software}
 settle=2
 
 for tool in Xvfb xdotool cmake; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+done
+case "$runs$window" in *[!0-9]*) echo "measure.sh: RUNS and WINDOW are whole numbers" >&2; exit 1 ;; esac
+[ "$runs" -ge 1 ] && [ "$window" -ge 1 ] || { echo "measure.sh: RUNS and WINDOW are at least 1" >&2; exit 1; }
+# Both playing measurements must end before the round's minute does.
+[ "$window" -le 20 ] || { echo "measure.sh: WINDOW is at most 20 (a round lasts 60 s)" >&2; exit 1; }
+for renderer in $renderers; do
+    case "$renderer" in default | software) ;; *) echo "measure.sh: RENDERERS holds default and/or software, not $renderer" >&2; exit 1 ;; esac
 done
 [ -d "$build" ] || { echo "measure.sh: no build folder $build (run make build first)" >&2; exit 1; }
 build=$(cd "$build" && pwd)
@@ -33,10 +56,13 @@ cmake --build "$build" -j2 --target Vorlan vorlan-floor vorlan-soundfont-load be
 
 work=$(mktemp -d)
 xvfb="" prog="" mover=""
+score=$build/Highscore.dat
+[ -e "$score" ] && cp -p "$score" "$work/score.kept"
 cleanup() {
     [ -n "$mover" ] && kill "$mover" 2>/dev/null
     [ -n "$prog" ] && kill "$prog" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    if [ -e "$work/score.kept" ]; then cp -p "$work/score.kept" "$score"; else rm -f "$score"; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,7 +76,8 @@ note() { echo "$3" >>"$work/res.$1.$2"; }              # note KEY WHAT VALUE
 value() { median <"$work/res.$1.$2" 2>/dev/null; }      # value KEY WHAT
 frames_lines() { grep -c '^vorlan-stats: frames' "$1"; }
 
-# The next once-a-second line of the program: "t-us presents cpu-us".
+# The next once-a-second line of the program: "t-us frames cpu-us", the frames being the line's
+# "presents": the loop's frames so far, counted whether or not a frame showed a new picture.
 next_line() {
     local log=$1 count
     count=$(frames_lines "$log")
@@ -58,7 +85,8 @@ next_line() {
         [ "$(frames_lines "$log")" -gt "$count" ] && break
         sleep 0.01
     done
-    grep '^vorlan-stats: frames' "$log" | tail -n1 | sed 's/.*t-us=\([0-9]*\) presents=\([0-9]*\) cpu-us=\([0-9]*\).*/\1 \2 \3/'
+    grep '^vorlan-stats: frames' "$log" | tail -n1 |
+        awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } print v["t-us"], v["presents"], v["cpu-us"] }'
 }
 
 # CPU ticks of the audio threads (SDL's audio thread runs the mixer and the FluidSynth synth).
@@ -74,29 +102,36 @@ audio_ticks() {
     echo $sum
 }
 
-# One measurement of WINDOW seconds: CPU ms a frame, frames a second, share of a core (%),
-# audio CPU ms a frame.
+# One measurement of WINDOW seconds: CPU ms a frame, frames a second, share of a core (%), the
+# audio threads' share of a core (%).
 measure_window() {
-    local pid=$1 log=$2 key=$3 phase=$4 a b a1 a2
+    local pid=$1 log=$2 key=$3 phase=$4 a b a1 a2 t1 p1 c1 t2 p2 c2
     a=$(next_line "$log"); a1=$(audio_ticks "$pid")
-    sleep "$window"
+    # Half a second short, so the line that ends the measurement is the one WINDOW s later.
+    sleep "$(awk -v w="$window" 'BEGIN { print w - 0.5 }')"
     b=$(next_line "$log"); a2=$(audio_ticks "$pid")
     read -r t1 p1 c1 <<<"$a"
     read -r t2 p2 c2 <<<"$b"
-    [ -n "${p2:-}" ] && [ "$p2" -gt "${p1:-0}" ] || return 1
+    if ! [ -n "${p2:-}" ] || ! [ "$p2" -gt "${p1:-0}" ] || ! [ "$t2" -gt "${t1:-0}" ]; then
+        echo "measure.sh: $key: no frames counted in the $phase measurement" >&2
+        return 1
+    fi
     note "$key" "$phase.cpu" "$(awk -v c=$((c2 - c1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.3f", c / p / 1000 }')"
     note "$key" "$phase.fps" "$(awk -v t=$((t2 - t1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.2f", p / t * 1e6 }')"
     note "$key" "$phase.core" "$(awk -v c=$((c2 - c1)) -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", c / t * 100 }')"
-    note "$key" "$phase.audio" "$(awk -v a=$((a2 - a1)) -v k="$ticks" -v p=$((p2 - p1)) 'BEGIN { printf "%.3f", a * 1000 / k / p }')"
+    note "$key" "$phase.audio" "$(awk -v a=$((a2 - a1)) -v k="$ticks" -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", a / k / t * 1e8 }')"
 }
 
-# One xdotool process moves the mouse every 30 ms for the whole measurement (one process, not
-# one a move, so the mover itself loads the machine and the X server little).
+# The pointer parked in the middle of the screen, away from the edges that scroll the landscape.
+park() { xdotool mousemove 320 240 2>/dev/null; }
+
+# One xdotool process moves the mouse every 16 ms, about once a frame, for the whole measurement
+# (one process, not one a move, so the mover itself loads the machine and the X server little).
 start_mover() {
     local chain=() n
-    for n in $(seq $(((window + 5) * 7))); do
-        chain+=(mousemove 200 180 sleep 0.03 mousemove 260 300 sleep 0.03 mousemove 380 320
-            sleep 0.03 mousemove 440 200 sleep 0.03 mousemove 320 140 sleep 0.03)
+    for n in $(seq $(((window + 5) * 13))); do
+        chain+=(mousemove 200 180 sleep 0.016 mousemove 260 300 sleep 0.016 mousemove 380 320
+            sleep 0.016 mousemove 440 200 sleep 0.016 mousemove 320 140 sleep 0.016)
     done
     xdotool "${chain[@]}" 2>/dev/null &
     mover=$!
@@ -106,10 +141,27 @@ stop_mover() {
     mover=""
 }
 
+# Waits after a key on the title or in a round until the next screen stands: the game waits 1 s,
+# fades out and fades in, 101 frames each, with two more between. Counted in frames, so a slow
+# machine gets the time it needs: the frames counted since the last line before the key (which
+# came up to a second, some 60 frames, before it) pass 270 once both fades are over, whether the
+# fades' frames are counted or not.
+wait_fades() {
+    local log=$1 from=$2 now
+    for _ in $(seq 200); do
+        sleep 0.1
+        now=$(grep '^vorlan-stats: frames' "$log" | tail -n1 | sed -n 's/.* presents=\([0-9]*\).*/\1/p')
+        [ "${now:-0}" -ge $((from + 270)) ] && return 0
+    done
+    echo "measure.sh: the fades after a key did not end within 20 s" >&2
+}
+last_presents() { grep '^vorlan-stats: frames' "$1" | tail -n1 | sed -n 's/.* presents=\([0-9]*\).*/\1/p'; }
+
 # run_once game|floor RENDERER(default|software) N
 run_once() {
-    local kind=$1 renderer=$2 n=$3 key="$1.$2" log="$work/$1.$2.$3.log" exe start first
+    local kind=$1 renderer=$2 n=$3 key="$1.$2" log="$work/$1.$2.$3.log" exe start first from
     [ "$kind" = game ] && exe=./Vorlan || exe=./bench/vorlan-floor
+    park
     (
         cd "$build" || exit 1
         export VORLAN_STATS=1
@@ -131,22 +183,33 @@ run_once() {
     done
     [ "$kind" = floor ] && sed -n 's/^vorlan-stats: renderer //p' "$log" >"$work/renderer.$renderer"
 
+    # The title screen (the floor: its picture), the pointer still.
     sleep "$settle"
     measure_window "$prog" "$log" "$key" title
     if [ "$kind" = game ]; then
+        from=$(last_presents "$log")
         xdotool key Return
-        sleep 3 # the fade out and in, and the round's start
+        wait_fades "$log" "${from:-0}"
+        measure_window "$prog" "$log" "$key" still
     fi
     start_mover
     sleep 0.5
     measure_window "$prog" "$log" "$key" play
-    note "$key" rss "$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$prog/status")"
     stop_mover
+    park
+    if [ "$kind" = game ]; then
+        # Esc ends the round early; the end screen stays until Enter or Esc.
+        from=$(last_presents "$log")
+        xdotool key Escape
+        wait_fades "$log" "${from:-0}"
+        measure_window "$prog" "$log" "$key" end
+    fi
+    note "$key" rss "$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$prog/status")"
     grep -q 'no sound device' "$log" && echo "SDL's dummy audio driver (no sound card): the mixer and the FluidSynth music still run" >"$work/audio"
     grep -q 'no General MIDI soundfont' "$log" && echo "no soundfont: music silent" >>"$work/audio"
-    # "q" leaves a round at once without a score, and ends the floor.
-    xdotool key q
-    for _ in $(seq 50); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+    # Esc leaves the end screen (after a fade) and the floor.
+    xdotool key Escape
+    for _ in $(seq 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill "$prog" 2>/dev/null
     wait "$prog" 2>/dev/null
     prog=""
@@ -154,7 +217,7 @@ run_once() {
 
 # ---- the runs ----
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-for renderer in default software; do
+for renderer in $renderers; do
     for n in $(seq "$runs"); do
         echo "measure.sh: run $n of $runs, $renderer renderer" >&2
         run_once floor "$renderer" "$n"
@@ -177,7 +240,7 @@ compose=$(bench 'Compose/1/process_time')
 expand=$(bench 'Expand/process_time')
 copy8=$(bench 'Memcpy/1/process_time')
 copy32=$(bench 'Memcpy/4/process_time')
-for renderer in default software; do
+for renderer in $renderers; do
     for n in $(seq "$runs"); do
         (
             cd "$build" || exit 1
@@ -191,46 +254,74 @@ for renderer in default software; do
 done
 
 # ---- the table ----
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
-verdict() { awk -v c="$1" 'BEGIN { print (c ? "met" : "**not met**") }'; }
+known() { # known VALUE...: every value is a figure
+    local v
+    for v; do case "$v" in "" | nan | -) return 1 ;; esac; done
+}
+ratio() { known "$1" "$2" && awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "-"; else printf "%.2f", a / b }' || echo "-"; }
+minus() { known "$1" "$2" && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }' || echo "nan"; }
+# met_if 'AWK CONDITION' name=VALUE...: met or not met, "no figure" when a value is missing.
+met_if() {
+    local cond=$1 pair args=()
+    shift
+    for pair; do
+        known "${pair#*=}" || { echo "no figure"; return; }
+        args+=(-v "$pair")
+    done
+    awk "${args[@]}" "BEGIN { print (($cond) ? \"met\" : \"**not met**\") }"
+}
 machine="$(lscpu | sed -n 's/^Model name: *//p' | head -n1), $(nproc) cores, $(free -g | awk '/^Mem:/ { print $2 }') GiB"
 sdl=$(pkg-config --modversion sdl2 2>/dev/null)
 echo
 echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, Xvfb 640x480x24, $runs runs each (medians), ${window} s a measurement."
 echo "Audio: $(cat "$work/audio" 2>/dev/null || echo "the system's sound device")."
 echo "Load average before / after the runs: $load_before / $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine shows in the figures)."
+echo "Still mouse: the pointer parked in the middle of the screen; moving: moved about once a frame. The floor has no screens: its still figure stands beside every still one of the game."
 echo
 echo "| figure | renderer | game | floor | game/floor | goal |"
 echo "|---|---|---|---|---|---|"
-for renderer in default software; do
+for renderer in $renderers; do
     g=game.$renderer f=floor.$renderer
     name="$renderer"
     [ "$renderer" = default ] && name="default ($(cat "$work/renderer.default" 2>/dev/null || echo '?'))"
+    fs=$(value $f title.core) fsa=$(value $f title.audio) fm=$(value $f play.core) fma=$(value $f play.audio)
+    for row in "title screen, still mouse|title|0.10" "end screen, still mouse|end|0.10" \
+        "playing, still mouse (villain walking)|still|0.35" "playing, mouse always moving|play|1.0"; do
+        IFS='|' read -r what phase limit <<<"$row"
+        fc=$fs fa=$fsa
+        [ "$phase" = play ] && fc=$fm fa=$fma
+        gc=$(value $g $phase.core)
+        echo "| CPU, $what (% of one core) | $name | $gc | $fc | $(ratio "$gc" "$fc") | <= $limit x floor: $(met_if 'g <= l * f' g="$gc" f="$fc" l="$limit") |"
+        echo "| of it the audio thread (% of one core) | $name | $(value $g $phase.audio) | $fa | | |"
+    done
+    gm=$(value $g play.core) gma=$(value $g play.audio)
+    echo "| CPU, playing, mouse always moving, without the audio thread (% of one core) | $name | $(minus "$gm" "$gma") | $(minus "$fm" "$fma") | $(ratio "$(minus "$gm" "$gma")" "$(minus "$fm" "$fma")") | |"
     tc=$(value $g title.cpu) fc=$(value $f title.cpu)
-    echo "| CPU per frame, title screen (ms) | $name | $tc | $fc | $(ratio "$tc" "$fc") | |"
-    pc=$(value $g play.cpu) fpc=$(value $f play.cpu) r=$(ratio "$(value $g play.cpu)" "$(value $f play.cpu)")
-    echo "| CPU per frame, playing (ms) | $name | $pc | $fpc | $r | <= 1.2: $(verdict "$(awk -v r="$r" 'BEGIN { print (r <= 1.2) }')") |"
-    pa=$(value $g play.audio)
-    echo "| of it the audio thread (ms) | $name | $pa | $(value $f play.audio) | | |"
-    echo "| CPU per frame, playing, without the audio thread (ms) | $name | $(awk -v a="$pc" -v b="$pa" 'BEGIN { printf "%.3f", a - b }') | $fpc | $(ratio "$(awk -v a="$pc" -v b="$pa" 'BEGIN { print a - b }')" "$fpc") | |"
-    echo "| frames a second, title screen | $name | $(value $g title.fps) | $(value $f title.fps) | $(ratio "$(value $g title.fps)" "$(value $f title.fps)") | |"
-    gf=$(value $g play.fps) ff=$(value $f play.fps)
-    echo "| frames a second, playing | $name | $gf | $ff | $(ratio "$gf" "$ff") | same: $(verdict "$(awk -v a="$gf" -v b="$ff" 'BEGIN { print (a >= b * 0.98) }')") |"
-    echo "| share of one core, title screen (%) | $name | $(value $g title.core) | $(value $f title.core) | $(ratio "$(value $g title.core)" "$(value $f title.core)") | |"
-    echo "| share of one core, playing (%) | $name | $(value $g play.core) | $(value $f play.core) | $(ratio "$(value $g play.core)" "$(value $f play.core)") | |"
-    gs=$(value $g start) fs=$(value $f start) sf=$(value sf ms)
-    echo "| start-up, exec to the first frame (ms) | $name | $gs | $fs | $(ratio "$gs" "$fs") | <= 1.5 x floor + soundfont ($(awk -v f="$fs" -v s="$sf" 'BEGIN { printf "%.0f", 1.5 * f + s }')): $(verdict "$(awk -v g="$gs" -v f="$fs" -v s="$sf" 'BEGIN { print (g <= 1.5 * f + s) }')") |"
+    echo "| CPU per frame, title screen, still mouse (ms) | $name | $tc | $fc | $(ratio "$tc" "$fc") | |"
+    pc=$(value $g play.cpu) fc=$(value $f play.cpu)
+    echo "| CPU per frame, playing, mouse always moving (ms) | $name | $pc | $fc | $(ratio "$pc" "$fc") | |"
+    # Against the floor's rate with the same pointer: Xvfb has no retrace of its own.
+    for row in "title screen|title|title" "end screen|end|title" "playing, still mouse|still|title" \
+        "playing, mouse always moving|play|play"; do
+        IFS='|' read -r what phase floor_phase <<<"$row"
+        gf=$(value $g $phase.fps) ff=$(value $f $floor_phase.fps)
+        echo "| frames a second of the loop, $what | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x floor): $(met_if 'g >= 0.98 * f' g="$gf" f="$ff") |"
+    done
+    gst=$(value $g start) fst=$(value $f start)
+    allowed=$(known "$fst" && awk -v f="$fst" 'BEGIN { printf "%.0f", f + 100 }' || echo "?")
+    echo "| start-up, exec to the first frame (ms) | $name | $gst | $fst | $(ratio "$gst" "$fst") | <= floor + 100 ($allowed): $(met_if 'g <= f + 100' g="$gst" f="$fst") |"
     echo "| of it: reading the form and its libraries (ms) | $name | $(value $g form-read) | | | |"
     echo "| of it: making the image surfaces (ms) | $name | $(value $g surfaces) | | | |"
     echo "| of it: the game's start of music and sound, soundfont included (ms) | $name | $(value $g sound) | | | |"
     echo "| of it: the display's second start of the sound effects (ms) | $name | $(value $g audio-again) | | | |"
     gr=$(value $g rss) fr=$(value $f rss) sm=$(value sf mb)
-    echo "| peak RSS, VmHWM (MB) | $name | $gr | $fr | $(ratio "$gr" "$fr") | <= 1.5 x floor + 1.7 + soundfont ($(awk -v f="$fr" -v s="$sm" 'BEGIN { printf "%.1f", 1.5 * f + 1.7 + s }')): $(verdict "$(awk -v g="$gr" -v f="$fr" -v s="$sm" 'BEGIN { print (g <= 1.5 * f + 1.7 + s) }')") |"
+    allowed=$(known "$fr" "$sm" && awk -v f="$fr" -v s="$sm" 'BEGIN { printf "%.1f", 1.5 * f + 1.7 + s }' || echo "?")
+    echo "| peak RSS, VmHWM (MB) | $name | $gr | $fr | $(ratio "$gr" "$fr") | <= 1.5 x floor + 1.7 + soundfont ($allowed): $(met_if 'g <= 1.5 * f + 1.7 + s' g="$gr" f="$fr" s="$sm") |"
     lm=$(value "lat.$renderer" median) lx=$(value "lat.$renderer" max)
-    echo "| crosshair: presents after a mouse move until it shows (median / max) | $name | $lm / $lx | | | <= 2 (no frame beyond the one being drawn): $(verdict "$(awk -v x="$lx" 'BEGIN { print (x != "" && x <= 2) }')") |"
+    echo "| crosshair: presents after a mouse move until it shows (median / max) | $name | $lm / $lx | | | <= 2 (no frame beyond the one being drawn): $(met_if 'x <= 2' x="$lx") |"
     echo "| presents that missed a retrace while playing (%) | $name | $(value "lat.$renderer" late) | | | |"
 done
-echo "| soundfont load alone ($(basename "$sf_name")): ms / MB resident | - | $(value sf ms) / $(value sf mb) | | | |"
-echo "| compose the playing frame, text included (us, CPU) | bench | $compose | memcpy 640x480: $copy8 | $(ratio "$compose" "$copy8") | <= 4: $(verdict "$(awk -v a="$compose" -v b="$copy8" 'BEGIN { print (a <= 4 * b) }')") |"
-echo "| palette conversion 8 -> 32 bit (us, CPU) | bench | $expand | memcpy 640x480: $copy8 | $(ratio "$expand" "$copy8") | <= 2: $(verdict "$(awk -v a="$expand" -v b="$copy8" 'BEGIN { print (a <= 2 * b) }')") |"
+echo "| soundfont load alone ($(basename "${sf_name:-?}")): ms / MB resident | - | $(value sf ms) / $(value sf mb) | | | |"
+echo "| compose the playing frame, text included (us, CPU) | bench | $compose | memcpy 640x480: $copy8 | $(ratio "$compose" "$copy8") | <= 4: $(met_if 'a <= 4 * b' a="$compose" b="$copy8") |"
+echo "| palette conversion 8 -> 32 bit (us, CPU) | bench | $expand | memcpy 640x480: $copy8 | $(ratio "$expand" "$copy8") | <= 2: $(met_if 'a <= 2 * b' a="$expand" b="$copy8") |"
 echo "| (same conversion against a copy of the 32-bit screen) | bench | $expand | memcpy 640x480x4: $copy32 | $(ratio "$expand" "$copy32") | |"
