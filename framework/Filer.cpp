@@ -23,8 +23,9 @@ void TBinaryPropertyWriter::DefineBinaryProperty(const std::string &name, const 
 
 void WriteBinaryValue(TStream &stream, const std::vector<uint8_t> &bytes) {
     const auto size = static_cast<uint32_t>(bytes.size());
-    const uint8_t header[5] = {vaBinary, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-                               static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+    const uint8_t header[5] = {vaBinary, static_cast<uint8_t>(size),
+                               static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size >> 16),
+                               static_cast<uint8_t>(size >> 24)};
     stream.WriteBuffer(header, sizeof header);
     stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }

@@ -2,7 +2,9 @@
 
 #include "framework/Exception.h"
 
-void TPersistent::Assign(const TPersistent &source) { source.AssignTo(*this); }
+void TPersistent::Assign(const TPersistent &source) {
+    source.AssignTo(*this);
+}
 
 void TPersistent::AssignTo(TPersistent &dest) const {
     throw Exception(framework_text::AssignError(ClassName(), dest.ClassName()));
