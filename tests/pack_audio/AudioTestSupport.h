@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -220,7 +221,8 @@ inline std::vector<uint8_t> MidiFile(const std::vector<TMidiNote> &notes, uint32
     const auto len = static_cast<uint32_t>(track.size());
     file.insert(file.end(),
                 {uint8_t(len >> 24), uint8_t(len >> 16), uint8_t(len >> 8), uint8_t(len)});
-    file.insert(file.end(), track.begin(), track.end());
+    // Through push_back: GCC 12 at -O3 warns falsely of a copy out of bounds on a range insert.
+    std::copy(track.begin(), track.end(), std::back_inserter(file));
     return file;
 }
 
