@@ -5,6 +5,7 @@
 #include "framework/Application.h"
 #include "framework/Cursor.h"
 #include "framework/Timer.h"
+#include "game/MusicFile.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
@@ -93,6 +94,8 @@ void TVorlanform::ScreenInitialize(TComponent *) {
     // played without music.
     try {
         Midi->InitializeMusic();
+        if (Midi->HasEngine())
+            Midi->FileName = FindMusicFile(Midi->FileName);
         Midi->LoadMusic();
     } catch (const std::exception &error) {
         Application->HandleException(error);

@@ -4,7 +4,7 @@
 
 #include "framework/Clock.h"
 #include "framework/Timer.h"
-#include "game/ScoreFile.h"
+#include "game/ScoreTarget.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
@@ -77,7 +77,7 @@ void EndRound(TVorlanform &form) {
     form.Screen->Flip();
     form.Screen->FadeIn(FadeSteps);
     form.Audio->SoundBuffer(SoundRoundEnd).Play();
-    WriteScoreFile(ScoreFolder(), form.Game.Hits);
+    WriteGameScore(form.Game.Hits);
 }
 
 void AbortRound(TVorlanform &form) {

@@ -1,12 +1,15 @@
 // The program entry: the application, its title, the game form, the message loop.
 #include "framework/Application.h"
+#include "game/Startup.h"
 #include "game/Unit1.h"
 
 #include <SDL.h>
 
 void RegisterEmbeddedDescription();
 
-int main(int, char **) {
+int main(int argc, char **argv) {
+    if (const int status = StartFromCommandLine(argc, argv); status >= 0)
+        return status;
     RegisterEmbeddedDescription();
     int exitCode = 0;
     {
