@@ -71,8 +71,13 @@ std::string Word(const std::string &word) {
 std::string Words(const std::string &text) {
     std::string out;
     std::istringstream in(text);
-    for (std::string word; in >> word;)
-        out += (out.empty() ? "" : " ") + Word(word);
+    for (std::string word; in >> word;) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping copies in
+        // " " + Word(word).
+        if (!out.empty())
+            out += ' ';
+        out += Word(word);
+    }
     return out;
 }
 
