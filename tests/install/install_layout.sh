@@ -28,6 +28,7 @@ expected=(
     usr/share/man/man6/vorlan.6.gz
     usr/share/man/man1/vorlan-lib.1.gz
     usr/share/man/man1/vorlan-score.1.gz
+    usr/share/lintian/overrides/vorlan
 )
 for size in $sizes; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vorlan.png")

@@ -47,7 +47,7 @@ for file in ./usr/games/vorlan ./usr/bin/vorlan-lib ./usr/bin/vorlan-score \
     grep -qxF "$file" "$work/files" || fail "the package lacks $file"
 done
 # Nothing of the build (tests, benchmarks, headers) comes along.
-[ "$(wc -l <"$work/files")" -eq 17 ] || fail "the package holds $(wc -l <"$work/files") files, not 17"
+[ "$(wc -l <"$work/files")" -eq 18 ] || fail "the package holds $(wc -l <"$work/files") files, not 18"
 # The programs are stripped: no debugging sections in a package of this kind.
 dpkg-deb -x "$deb" "$work/x"
 for program in usr/games/vorlan usr/bin/vorlan-score; do
@@ -55,4 +55,4 @@ for program in usr/games/vorlan usr/bin/vorlan-score; do
         fail "$program is not stripped"
     fi
 done
-echo "17 files, the programs stripped"
+echo "18 files, the programs stripped"
