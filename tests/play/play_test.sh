@@ -23,13 +23,15 @@ game=$!
 if ! xdotool search --sync --limit 1 --name '^Vorlan$' >/dev/null 2>&1 & wait_pid=$!; then :; fi
 for _ in $(seq 100); do kill -0 $wait_pid 2>/dev/null || break; sleep 0.1; done
 kill $wait_pid 2>/dev/null
-sleep 1.5 # a few dozen frames
-if ! kill -0 "$game" 2>/dev/null; then
-    echo "the game ended early:"; cat "$work/game.log"; exit 1
-fi
-
-import -window root -depth 8 "rgb:$work/shot.rgb" || exit 1
-if ! "$compare" "$build/data/Vorlan.iml" "$work/shot.rgb" 0; then
+# The title comes once the game's start is done: a few dozen frames on an idle machine, longer
+# when the tests beside this one load it.
+title_shown() {
+    kill -0 "$game" 2>/dev/null || { echo "the game ended early:"; cat "$work/game.log"; exit 1; }
+    import -window root -depth 8 "rgb:$work/shot.rgb" || exit 1
+    "$compare" "$build/data/Vorlan.iml" "$work/shot.rgb" 0 >"$work/compare.log" 2>&1
+}
+if ! within 10 title_shown; then
+    cat "$work/compare.log"
     echo "the title screen is not image 0"
     exit 1
 fi
