@@ -6,7 +6,7 @@
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
 #include "game/Frame.h"
-#include "game/ScoreFile.h"
+#include "game/ScoreTarget.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
@@ -57,7 +57,7 @@ void EndRound(TVorlanform &form) {
     form.Screen->Flip();
     form.Screen->FadeIn(FadeSteps);
     form.Audio->SoundBuffer(SoundRoundEnd).Play();
-    WriteScoreFile(ScoreFolder(), form.Game.Hits);
+    WriteGameScore(form.Game.Hits);
 }
 
 void AbortRound(TVorlanform &form) {

@@ -7,6 +7,7 @@
 #include "framework/Application.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
+#include "game/MusicFile.h"
 #include "game/Target.h"
 #include "game/VorlanClasses.h"
 #include "pack/audio/GameAudio.h"
@@ -78,6 +79,8 @@ void TVorlanform::ScreenInitialize(TComponent *) {
     // played without music.
     try {
         Midi->InitializeMusic();
+        if (Midi->HasEngine())
+            Midi->FileName = FindMusicFile(Midi->FileName);
         Midi->LoadMusic();
     } catch (const std::exception &error) {
         Application->HandleException(error);

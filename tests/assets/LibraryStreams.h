@@ -2,8 +2,10 @@
 // Small library streams built byte by byte, with every carried-but-unused byte (reserved word,
 // palette flags, name leftovers, row padding, format reserve) set to something other than 0,
 // so a reader or writer that drops or invents one of them shows up in a byte comparison.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +44,9 @@ inline std::vector<uint8_t> ImageStream(const std::vector<std::pair<int32_t, int
     std::vector<uint8_t> out(signature, signature + 4);
     PutI32(out, static_cast<int32_t>(sizes.size()));
     const uint8_t reserved[4] = {0xde, 0xad, 0xbe, 0xef};
-    out.insert(out.end(), reserved, reserved + 4);
+    // Appended through push_back: GCC 12 at -O3 takes a range insert at the end here for a
+    // copy out of bounds (a false -Warray-bounds).
+    std::copy(reserved, reserved + 4, std::back_inserter(out));
     for (int i = 0; i < 256; ++i) {
         out.push_back(static_cast<uint8_t>(i));
         out.push_back(static_cast<uint8_t>(255 - i));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -214,13 +215,15 @@ inline std::vector<uint8_t> MidiFile(const std::vector<TMidiNote> &notes, uint32
     }
     PutVarLen(track, endTick - now);
     track.insert(track.end(), {0xFF, 0x2F, 0});
-    std::vector<uint8_t> file = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, uint8_t(division >> 8), uint8_t(division)};
-    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    // The headers in one list and the track through push_back: GCC 12 at -O3 warns falsely of
+    // copies out of bounds when a vector of known size grows by an insert at its end.
     const auto len = static_cast<uint32_t>(track.size());
-    file.insert(file.end(),
-                {uint8_t(len >> 24), uint8_t(len >> 16), uint8_t(len >> 8), uint8_t(len)});
-    file.insert(file.end(), track.begin(), track.end());
+    const uint8_t d1 = uint8_t(division >> 8), d0 = uint8_t(division);
+    const uint8_t l3 = uint8_t(len >> 24), l2 = uint8_t(len >> 16), l1 = uint8_t(len >> 8),
+                  l0 = uint8_t(len);
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0,   0,   0,   6,  0,  0,  0,
+                                 1,   d1,  d0,  'M', 'T', 'r', 'k', l3, l2, l1, l0};
+    std::copy(track.begin(), track.end(), std::back_inserter(file));
     return file;
 }
 

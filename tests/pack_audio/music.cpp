@@ -204,7 +204,8 @@ TEST(Music, TempoChangesMoveTheNotes) {
     std::vector<uint8_t> bytes = {
         'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
         1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
-    bytes.insert(bytes.end(), track.begin(), track.end());
+    // Through push_back: GCC 12 at -O3 warns falsely of a copy out of bounds on a range insert.
+    std::copy(track.begin(), track.end(), std::back_inserter(bytes));
     const midi::TMidiSong song = midi::ParseMidi(bytes);
     ASSERT_EQ(song.Events.size(), 4u);
     EXPECT_EQ(song.Events[1].Sample, 44100);         // 960 ticks at 0.5 s a quarter

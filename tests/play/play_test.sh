@@ -23,18 +23,14 @@ game=$!
 if ! xdotool search --sync --limit 1 --name '^Vorlan$' >/dev/null 2>&1 & wait_pid=$!; then :; fi
 for _ in $(seq 100); do kill -0 $wait_pid 2>/dev/null || break; sleep 0.1; done
 kill $wait_pid 2>/dev/null
-# The title fades in after the start-up, which a loaded machine may slow down: look again until
-# it is there, for a while.
+# The title comes once the game's start is done: a few dozen frames on an idle machine, longer
+# when the tests beside this one load it.
 title_shown() {
-    import -window root -depth 8 "rgb:$work/shot.rgb" || return 1
-    "$compare" "$build/data/Vorlan.iml" "$work/shot.rgb" 0 >"$work/compare.log"
+    kill -0 "$game" 2>/dev/null || { echo "the game ended early:"; cat "$work/game.log"; exit 1; }
+    import -window root -depth 8 "rgb:$work/shot.rgb" || exit 1
+    "$compare" "$build/data/Vorlan.iml" "$work/shot.rgb" 0 >"$work/compare.log" 2>&1
 }
-sleep 1.5 # a few dozen frames
-within 10 title_shown
-if ! kill -0 "$game" 2>/dev/null; then
-    echo "the game ended early:"; cat "$work/game.log"; exit 1
-fi
-if ! title_shown; then
+if ! within 10 title_shown; then
     cat "$work/compare.log"
     echo "the title screen is not image 0"
     exit 1

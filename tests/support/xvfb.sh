@@ -14,15 +14,16 @@ within() {
     done
 }
 
-# Starts a 640x480 Xvfb on a display number the server picks (so runs side by side never meet),
-# exports DISPLAY and leaves the server's pid in $xvfb. Its log goes to DIR/xvfb.log. Returns 1,
-# with the log on stderr, when it did not come up.
+# Starts an Xvfb (640x480, or the size given) on a display number the server picks (so runs
+# side by side never meet), exports DISPLAY and leaves the server's pid in $xvfb. Its log goes
+# to DIR/xvfb.log. Returns 1, with the log on stderr, when it did not come up.
+#   start_xvfb DIR [WIDTHxHEIGHT]
 start_xvfb() {
-    local dir=$1
+    local dir=$1 size=${2:-640x480}
     exec 3>"$dir/display"
-    # -noreset: the server stays when the last client leaves; the screen has the game's size,
-    # or a full-screen window would be cropped on a larger bare screen.
-    Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    # -noreset: the server stays when the last client leaves. The game's size by default, so
+    # that a screenshot of the root window is the game's picture pixel for pixel.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp >"$dir/xvfb.log" 2>&1 &
     xvfb=$!
     exec 3>&-
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done

@@ -75,8 +75,12 @@ class VorlanLib : public ::testing::Test {
 
     Result Run(const std::vector<std::string> &args) const {
         std::string command = Quoted(VORLAN_LIB_TOOL);
-        for (const std::string &arg : args)
-            command += " " + Quoted(arg);
+        // Appended piece by piece: GCC 12 at -O3 warns of overlapping copies (falsely) in
+        // " " + Quoted(arg).
+        for (const std::string &arg : args) {
+            command += ' ';
+            command += Quoted(arg);
+        }
         command += " >" + Quoted(At("stdout.txt")) + " 2>" + Quoted(At("stderr.txt"));
         const int status = std::system(command.c_str());
         Result r;

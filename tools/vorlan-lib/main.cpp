@@ -2,6 +2,9 @@
 // libraries. Exit codes: 0 done, 1 the command failed (the reason alone on stderr's first
 // line), 2 the command line was not understood.
 #include "Commands.h"
+#include "game/CommandLine.h"
+#include "help/vorlan-lib.h"
+#include "vorlan/BuildInfo.h"
 
 #include <iostream>
 #include <new>
@@ -9,11 +12,8 @@
 #include <vector>
 
 namespace {
-const char *const Usage = "usage: vorlan-lib check FILE\n"
-                          "       vorlan-lib info FILE\n"
-                          "       vorlan-lib copy IN OUT\n"
-                          "       vorlan-lib unpack FILE DIR\n"
-                          "       vorlan-lib pack DIR OUT\n"
+// A usage error shows the synopsis of the help text.
+const std::string Usage = command_line::Synopsis(help_text::VorlanLib) +
                           "FILE, IN: a library named *.iml (images) or *.sdl (sounds)\n";
 
 int Run(const std::vector<std::string> &args) {
@@ -51,7 +51,21 @@ int Run(const std::vector<std::string> &args) {
 
 int main(int argc, char **argv) {
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        // Options stand before the command: what follows it is the command's own.
+        const command_line::TParsedCommandLine line =
+            command_line::Parse(std::vector<std::string>(argv + 1, argv + argc),
+                                {{"help", false}, {"version", false}}, true);
+        if (!line.Options.empty()) {
+            if (line.Options.front().first == "help")
+                std::cout << help_text::VorlanLib;
+            else
+                std::cout << "vorlan-lib " << build_info::Version << "\n";
+            return 0;
+        }
+        return Run(line.Operands);
+    } catch (const command_line::TCommandLineError &e) {
+        std::cerr << "vorlan-lib: " << e.what() << " (see \"vorlan-lib --help\")\n";
+        return 2;
     } catch (const UsageError &e) {
         std::cerr << "vorlan-lib: " << e.what() << "\n" << Usage;
         return 2;

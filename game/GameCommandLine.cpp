@@ -1,0 +1,34 @@
+#include "game/GameCommandLine.h"
+
+#include "game/CommandLine.h"
+
+TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
+    static const std::vector<command_line::TOptionSpec> specs = {
+        {"window", false},    {"fullscreen", false}, {"nosound", false}, {"nomusic", false},
+        {"score-file", true}, {"music", true},       {"help", false},    {"version", false},
+    };
+    const command_line::TParsedCommandLine parsed = command_line::Parse(args, specs);
+    TGameCommandLine result;
+    for (const auto &[name, value] : parsed.Options) {
+        if (name == "help" || name == "version") {
+            // The first of the two decides; the rest of the line is still checked above.
+            if (result.Request == TStartRequest::Play)
+                result.Request = name == "help" ? TStartRequest::Help : TStartRequest::Version;
+        } else if (name == "window") {
+            result.Options.Fullscreen = false;
+        } else if (name == "fullscreen") {
+            result.Options.Fullscreen = true;
+        } else if (name == "nosound") {
+            result.Options.Sound = false;
+        } else if (name == "nomusic") {
+            result.Options.Music = false;
+        } else if (name == "score-file") {
+            result.Options.ScoreFile = value;
+        } else if (name == "music") {
+            result.Options.MusicFile = value;
+        }
+    }
+    if (!parsed.Operands.empty())
+        throw command_line::TCommandLineError("unexpected argument \"" + parsed.Operands[0] + "\"");
+    return result;
+}

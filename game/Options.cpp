@@ -1,0 +1,6 @@
+#include "game/Options.h"
+
+TGameOptions &GameOptions() {
+    static TGameOptions options;
+    return options;
+}

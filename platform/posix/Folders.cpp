@@ -1,0 +1,59 @@
+#include "platform/Folders.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+bool Failed(const std::string &path, std::string &error) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+}
+} // namespace
+
+bool MakeFolders(const std::string &path, std::string &error) {
+    // Each step along the path in turn, like mkdir -p.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string step = path.substr(0, end);
+        if (!step.empty() && ::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST)
+            return Failed(step, error);
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return Failed(path, error);
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return Failed(path, error);
+    }
+    return true;
+}
+
+bool MakeUniqueFolder(const std::string &prefix, std::string &made, std::string &error) {
+    std::string pattern = prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return Failed(prefix, error);
+    made = pattern;
+    return true;
+}
+
+bool RenameFile(const std::string &from, const std::string &to, std::string &error) {
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        return Failed(to, error);
+    return true;
+}
+
+void RemoveFile(const std::string &path) {
+    ::unlink(path.c_str());
+}
+
+void RemoveEmptyFolder(const std::string &path) {
+    ::rmdir(path.c_str());
+}
+
+} // namespace platform
