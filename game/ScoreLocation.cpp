@@ -2,6 +2,7 @@
 
 #include "game/ScoreFile.h"
 #include "game/ScorePlace.h"
+#include "platform/Process.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,7 @@ std::string ScoreFileOfThisRun(const std::string &installedFolder, const std::st
                                const std::string &option) {
     namespace fs = std::filesystem;
     TScorePlaceInputs in;
-    in.Place.ExecutableFolder = ExecutableDirectory();
+    in.Place.ExecutableFolder = platform::ExecutableFolder();
     // The system names the executable with every link resolved; so is the folder it is compared
     // with (where /usr/games is a link, for one).
     std::error_code error;

@@ -7,6 +7,7 @@
 #include "game/ScoreLocation.h"
 #include "game/ScoreTarget.h"
 #include "help/vorlan.h"
+#include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
 
 #include <cstdio>
@@ -33,7 +34,7 @@ int StartFromCommandLine(int argc, char **argv) {
     SetScoreFile(ScoreFileOfThisRun(build_info::GamesFolder, build_info::GamesToData,
                                     line.Options.ScoreFile));
     TMusicPlaceInputs music;
-    music.ExecutableFolder = ExecutableDirectory();
+    music.ExecutableFolder = platform::ExecutableFolder();
     music.ToData = build_info::GamesToData;
     music.DataFolder = build_info::DataFolder;
     music.Option = line.Options.MusicFile;

@@ -1,7 +1,10 @@
 // The program entry: the application, its title, the game form, the message loop.
 #include "framework/Application.h"
+#include "game/Options.h"
 #include "game/Startup.h"
 #include "game/VorlanForm.h"
+#include "pack/display/GameScreen.h"
+#include "platform/Audio.h"
 #include "platform/Events.h"
 
 void RegisterEmbeddedDescription();
@@ -9,6 +12,8 @@ void RegisterEmbeddedDescription();
 int main(int argc, char **argv) {
     if (const int status = StartFromCommandLine(argc, argv); status >= 0)
         return status;
+    if (!GameOptions().Sound)
+        platform::audio::ChooseSilentOutput();
     RegisterEmbeddedDescription();
     int exitCode = 0;
     {
@@ -21,6 +26,8 @@ int main(int argc, char **argv) {
         }
         Application->SetTitle("Vorlan");
         Application->CreateForm(Vorlanform);
+        if (Vorlanform && !GameOptions().Fullscreen)
+            Vorlanform->Screen->WindowMode = true;
         Application->Run();
         exitCode = Application->ExitCode();
     }

@@ -8,6 +8,7 @@
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
 #include "game/MusicFile.h"
+#include "game/Options.h"
 #include "game/Target.h"
 #include "game/VorlanClasses.h"
 #include "pack/audio/GameAudio.h"
@@ -76,14 +77,16 @@ void TVorlanform::ScreenInitialize(TComponent *) {
     Game.Speed = TargetSpeed(0);
     // A music file that cannot be loaded must not cost the game its sounds: the failure is
     // answered like any other (beep and trace) and the sound still starts, so rounds can be
-    // played without music.
-    try {
-        Midi->InitializeMusic();
-        if (Midi->HasEngine())
-            Midi->FileName = FindMusicFile(Midi->FileName);
-        Midi->LoadMusic();
-    } catch (const std::exception &error) {
-        Application->HandleException(error);
+    // played without music. A player who asked for no music gets none, and no word about it.
+    if (GameOptions().Music) {
+        try {
+            Midi->InitializeMusic();
+            if (Midi->HasEngine())
+                Midi->FileName = FindMusicFile(Midi->FileName);
+            Midi->LoadMusic();
+        } catch (const std::exception &error) {
+            Application->HandleException(error);
+        }
     }
     Audio->Initialize();
 }

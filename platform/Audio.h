@@ -27,6 +27,9 @@ struct TOpening {
 // Opens the output: the system's own device (SDL_AUDIODRIVER may name another driver; the
 // tests use "disk"), else a silent one. Open is false when not even that could be had.
 TOpening OpenOutput();
+// The player asked for silence: every opening from now on takes the silent output at once, as
+// on a machine without a sound device, and says nothing.
+void ChooseSilentOutput();
 // Every channel falls silent, the music source is taken away, and the device is let go.
 void CloseOutput();
 // The output is open in our format (and not by someone else in another).

@@ -60,6 +60,14 @@ bool UseDummyDriver() {
 
 } // namespace
 
+void ChooseSilentOutput() {
+    if (gSilent)
+        return;
+    // Like a machine without a device, but asked for: nothing is said about it.
+    gSilent = true;
+    UseDummyDriver();
+}
+
 TOpening OpenOutput() {
     if (!gWatching) {
         SDL_AddEventWatch(WatchDeviceRemoval, nullptr);

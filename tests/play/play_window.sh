@@ -29,8 +29,8 @@ is_size() { [ "$(geometry)" = "$1" ]; }
 # The window's picture, brought back to 640x480 (the window shows each pixel as a square of
 # whole pixels, so every n-th pixel is the picture's own).
 shot_is() { # INDEX SCROLLX Y0 Y1
-    import -window "$(window_id)" -sample 640x480! -depth 8 "rgb:$work/shot.rgb" 2>/dev/null ||
-        return 1
+    import -window "$(window_id)" png:- 2>/dev/null |
+        convert - -sample '640x480!' -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || return 1
     local fraction
     fraction=$("$look" match "$library" "$work/shot.rgb" "$@")
     awk "BEGIN{exit !(${fraction:-0} >= 0.999)}"
@@ -39,7 +39,8 @@ shot_is() { # INDEX SCROLLX Y0 Y1
 xdotool mousemove 960 540
 (cd "$build" && SDL_AUDIODRIVER=dummy exec ./Vorlan --window) >"$work/game.log" 2>&1 &
 game=$!
-within 15 test -n "$(window_id)" || fail "no game window"
+has_window() { [ -n "$(window_id)" ]; }
+within 15 has_window || fail "no game window"
 within 5 is_size 1280x960 || fail "the window is $(geometry), not 1280x960"
 echo "window: 1280x960 on a 1920x1080 desktop"
 within 10 shot_is 0 0 0 479 || fail "no title screen in the window"
@@ -53,9 +54,11 @@ echo "Alt+Enter: full screen and back, the title screen stays"
 
 xdotool key Return
 within 15 shot_is 1 0 0 120 || fail "the round did not start"
-# Far beyond the window's right edge: the pointer stays at the edge and the landscape scrolls
-# to its end.
+# Far beyond the window's right edge (320..1599): the pointer stays at the edge and the
+# landscape scrolls to its end.
 xdotool mousemove 1919 300
+pointer_x=$(xdotool getmouselocation | sed 's/x:\([0-9]*\).*/\1/')
+[ "$pointer_x" -le 1599 ] || fail "the pointer left the window (x $pointer_x beyond 1599)"
 within 10 shot_is 1 -640 0 120 || fail "the landscape did not scroll at the window's edge"
 echo "the window's right edge scrolls the landscape to its end"
 
