@@ -15,8 +15,9 @@
 # counting (VORLAN_STATS=1: getrusage and the count of the loop's frames, once a second); the
 # audio thread's share from /proc/PID/task. CPU is compared as a share of one core, which holds
 # however many of the frames put a new picture on the screen. Xvfb has no retrace: the floor's
-# frame rate, paced as the game's is, stands for it, and a frame rate below 0.98 of the floor's
-# counts as missed retraces. One game run goes through its screens in turn:
+# frame rate stands beside it; the goal is the display's declared 60 Hz, and a rate below 0.98 of
+# it counts as missed retraces (a frame with nothing new waits for the declared refresh period,
+# while Xvfb lets a real present through a little more often). One game run goes through its screens in turn:
 #   title screen, still mouse: the game left alone on its title;
 #   playing, still mouse: Enter, the fades, then the villain walks and the music plays while the
 #     pointer stays where it was parked (the middle of the screen, away from the scrolling edges);
@@ -305,7 +306,7 @@ for renderer in $renderers; do
         "playing, mouse always moving|play|play"; do
         IFS='|' read -r what phase floor_phase <<<"$row"
         gf=$(value $g $phase.fps) ff=$(value $f $floor_phase.fps)
-        echo "| frames a second of the loop, $what | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x floor): $(met_if 'g >= 0.98 * f' g="$gf" f="$ff") |"
+        echo "| frames a second of the loop, $what | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x 60): $(met_if 'g >= 0.98 * 60' g="$gf") |"
     done
     gst=$(value $g start) fst=$(value $f start)
     allowed=$(known "$fst" && awk -v f="$fst" 'BEGIN { printf "%.0f", f + 100 }' || echo "?")
