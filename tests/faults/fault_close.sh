@@ -10,12 +10,6 @@ source "$(dirname "$0")/faults_lib.sh"
 start_game_xvfb
 shot=$work/shot.rgb
 
-screen_is() { # INDEX SCROLLX Y0 Y1
-    import -window root -depth 8 "rgb:$shot" 2>/dev/null || return 1
-    local fraction
-    fraction=$("$look" match "$library" "$shot" "$@")
-    awk "BEGIN{exit !(${fraction:-0} >= 0.999)}"
-}
 
 import -window root -depth 8 "rgb:$work/desktop.rgb" || fail "no screenshot of the desktop"
 # NAME | KEYS BEFORE (each waited for) | THE KEY WHOSE SEQUENCE THE CLOSE INTERRUPTS

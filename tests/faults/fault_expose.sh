@@ -11,13 +11,7 @@ source "$(dirname "$0")/faults_lib.sh"
 start_game_xvfb
 shot=$work/shot.rgb
 
-title_matches() { # FRACTION: the share of the screen that is the title screen, at least
-    import -window root -depth 8 "rgb:$shot" 2>/dev/null || return 1
-    local fraction
-    fraction=$("$look" match "$library" "$shot" 0 0 0 479)
-    awk "BEGIN{exit !(${fraction:-0} >= $1)}"
-}
-title_whole() { title_matches 1; }
+title_whole() { screen_is 0 0 0 479 1; }
 title_covered() { ! title_whole; }
 
 (cd "$build" && SDL_AUDIODRIVER=dummy exec ./Vorlan) >/dev/null 2>"$work/game.log" &

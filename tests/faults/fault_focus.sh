@@ -11,12 +11,6 @@ source "$(dirname "$0")/faults_lib.sh"
 start_game_xvfb
 shot=$work/shot.rgb
 
-screen_is() { # INDEX SCROLLX Y0 Y1: rows of a library image, every pixel as drawn
-    import -window root -depth 8 "rgb:$shot" 2>/dev/null || return 1
-    local fraction
-    fraction=$("$look" match "$library" "$shot" "$@")
-    awk "BEGIN{exit !(${fraction:-0} >= 0.999)}"
-}
 # The game's frames so far: the last of its once-a-second count lines. While no frame is drawn
 # no line comes, so the count stands still.
 frames_so_far() {

@@ -9,19 +9,13 @@ library=$build/data/Vorlan.iml
 source "$(dirname "$0")/faults_lib.sh"
 start_game_xvfb
 shot=$work/shot.rgb
-title_shown() {
-    import -window root -depth 8 "rgb:$shot" 2>/dev/null || return 1
-    local fraction
-    fraction=$("$look" match "$library" "$shot" 0 0 0 479)
-    awk "BEGIN{exit !(${fraction:-0} >= 0.999)}"
-}
 
 (cd "$build" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw" \
     exec ./Vorlan --nosound --nomusic --music "$work/no-such-tune.mid") >/dev/null \
     2>"$work/game.log" &
 game=$!
 within 15 window_there || fail "no game window"
-within 10 title_shown || fail "no title screen"
+within 10 screen_is 0 0 0 479 || fail "no title screen"
 sleep 1 # the title sound would be playing by now
 [ ! -s "$work/heard.raw" ] || fail "something reached the sound output"
 [ ! -s "$work/game.log" ] || fail "the game said something"

@@ -26,12 +26,7 @@ title_shown() {
     import -window root -depth 8 "rgb:$shot" 2>/dev/null &&
         "$compare" "$library" "$shot" 0 >/dev/null 2>&1
 }
-landscape_shown() { # the sky, where neither the figure nor the crosshair come
-    import -window root -depth 8 "rgb:$shot" 2>/dev/null || return 1
-    local fraction
-    fraction=$("$look" match "$library" "$shot" 1 0 0 120)
-    awk "BEGIN{exit !(${fraction:-0} >= 0.999)}"
-}
+landscape_shown() { screen_is 1 0 0 120; } # the sky, where neither the figure nor the crosshair come
 close_cleanly() {
     "$closer" Vorlan >/dev/null || fail "$name: the close request was not answered"
     within 10 gone || fail "$name: the game did not end after the close request"

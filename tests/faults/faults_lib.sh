@@ -24,6 +24,16 @@ fail() {
 # Our own Xvfb for the script, through the shared start.
 start_game_xvfb() { start_xvfb "$work" || fail "Xvfb did not start"; }
 
+# The screen shows rows Y0..Y1 of library image INDEX (scrolled by SCROLLX) for at least the
+# share FRACTION of their pixels (0.999 when not given). Needs $look (play_look), $library and
+# $shot (where the screenshot goes).
+screen_is() { # INDEX SCROLLX Y0 Y1 [FRACTION]
+    import -window root -depth 8 "rgb:$shot" 2>/dev/null || return 1
+    local fraction
+    fraction=$("$look" match "$library" "$shot" "$1" "$2" "$3" "$4")
+    awk "BEGIN{exit !(${fraction:-0} >= ${5:-0.999})}"
+}
+
 running() { [ -n "$game" ] && kill -0 "$game" 2>/dev/null; }
 gone() { ! running; }
 window_there() { xdotool search --name '^Vorlan$' >/dev/null 2>&1; }
