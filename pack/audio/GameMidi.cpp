@@ -97,6 +97,7 @@ struct TMidiEngine final : midi::TMidiSink {
     void Render(int16_t *out, int frames) override {
         fluid_synth_write_s16(Synth, frames, out, 0, 2, out, 1, 2);
     }
+    bool Sounding() override { return fluid_synth_get_active_voice_count(Synth) > 0; }
 
     static void Hook(void *arg, uint8_t *stream, int len) {
         auto *engine = static_cast<TMidiEngine *>(arg);

@@ -1,6 +1,7 @@
 #include "pack/audio/MidiSequence.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -212,6 +213,7 @@ void TMidiPlayer::Unload() {
 
 void TMidiPlayer::Play(TMidiSink &sink) {
     FPlaying = false;
+    FQuiet = false;
     sink.AllNotesOff();
     if (!FLoaded || FStartTick >= FEndTick)
         return;
@@ -231,10 +233,25 @@ void TMidiPlayer::Play(TMidiSink &sink) {
     FPlaying = FPassEnd > 0;
 }
 
+// Stopped, the sink still renders what rings on (released notes, the reverb). Once it has no
+// voice left and gives a block of silence (nothing beyond the dither's least step) it stays
+// silent until the next Play, and its blocks are silence without asking it: rendering silence
+// is most of the music's cost while the title or the end screen waits.
+void TMidiPlayer::RenderStopped(TMidiSink &sink, int16_t *out, int frames) {
+    const auto samples = static_cast<size_t>(frames) * 2;
+    if (FQuiet) {
+        std::memset(out, 0, samples * sizeof(int16_t));
+        return;
+    }
+    sink.Render(out, frames);
+    FQuiet = !sink.Sounding() &&
+             std::all_of(out, out + samples, [](int16_t v) { return v >= -1 && v <= 1; });
+}
+
 void TMidiPlayer::Render(TMidiSink &sink, int16_t *out, int frames) {
     while (frames > 0) {
         if (!FPlaying) {
-            sink.Render(out, frames);
+            RenderStopped(sink, out, frames);
             return;
         }
         while (FNext < FSong.Events.size() && FSong.Events[FNext].Tick < FEndTick &&

@@ -38,6 +38,8 @@ class TMidiSink {
     virtual void AllNotesOff() = 0;
     // Renders frames of 16-bit stereo into out.
     virtual void Render(int16_t *out, int frames) = 0;
+    // Whether any voice still sounds; a sink that cannot tell says yes.
+    virtual bool Sounding() { return true; }
 };
 
 class TMidiPlayer {
@@ -54,9 +56,12 @@ class TMidiPlayer {
     void Render(TMidiSink &sink, int16_t *out, int frames);
 
   private:
+    void RenderStopped(TMidiSink &sink, int16_t *out, int frames);
+
     TMidiSong FSong;
     bool FLoaded = false;
     bool FPlaying = false;
+    bool FQuiet = false; // stopped, and the sink has gone silent: nothing to render
     uint32_t FStartTick = 0, FEndTick = 0, FRepeats = 0;
     uint32_t FRepeatsLeft = 0;
     size_t FNext = 0;
