@@ -1,0 +1,69 @@
+// The music's start: its engine (synthesizer and soundfont) is made on a thread of its own while
+// the display starts, the title comes without waiting for it, and a round waits for it before
+// its fades. The sound output is opened once for the sounds and the music.
+#include "game/RulesFixture.h"
+#include "pack_audio/HeldSoundFont.h"
+
+#include "game/Catalogue.h"
+#include "pack/audio/AudioOutput.h"
+
+#include <thread>
+
+namespace {
+
+class MusicStart : public RulesFixture {
+  protected:
+    void TearDown() override {
+        // The engine's thread is let go before the form (and the wait for it) goes.
+        held.Release();
+        RulesFixture::TearDown();
+    }
+    static uint64_t Openings() { return audio_output::TAudioOutput::Instance().Openings(); }
+
+    audio_test::THeldSoundFont held;
+};
+
+TEST_F(MusicStart, TheTitleComesWhileTheSoundFontIsStillLoading) {
+    const uint64_t openings = Openings();
+    StartGame();
+    ASSERT_TRUE(held.WaitUntilHeld());
+    // The first frame is shown and the title tune plays, the engine still held at its soundfont.
+    EXPECT_FALSE(presents.empty());
+    EXPECT_TRUE(Playing(SoundTitle));
+    EXPECT_FALSE(form->Midi->HasEngine());
+    EXPECT_FALSE(held.Passed());
+    EXPECT_EQ(Openings(), openings + 1);
+
+    held.Release();
+    ToPlaying();
+    EXPECT_FALSE(held.GaveUp());
+    EXPECT_TRUE(form->Midi->HasEngine());
+    EXPECT_FALSE(form->Midi->SoundFont().empty());
+    EXPECT_TRUE(form->Midi->MusicPlaying());
+    // The music went onto the output the sounds opened.
+    EXPECT_EQ(Openings(), openings + 1);
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces);
+}
+
+// Enter while the engine is still being made: the round waits for it before the title tune
+// stops, so that every frame of its fades finds the engine ready, and the music plays.
+TEST_F(MusicStart, ARoundStartedMeanwhileWaitsForTheEngineBeforeItsFades) {
+    StartGame();
+    ASSERT_TRUE(held.WaitUntilHeld());
+    std::vector<bool> ready;
+    onPresent = [this, &ready] { ready.push_back(form->Midi->HasEngine()); };
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held.Release();
+    });
+    ToPlaying();
+    releaser.join();
+    onPresent = nullptr;
+    EXPECT_FALSE(held.GaveUp());
+    ASSERT_FALSE(ready.empty());
+    EXPECT_EQ(std::count(ready.begin(), ready.end(), false), 0);
+    EXPECT_TRUE(form->Midi->MusicPlaying());
+}
+
+} // namespace
