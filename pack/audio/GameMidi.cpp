@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -49,7 +50,10 @@ void SetSoundFontLoadHook(std::function<void()> hook) {
 }
 
 // The engine made on a thread of its own. The thread writes Engine or Error and nothing else,
-// and they are read only once it has been joined; the song belongs to the GUI thread.
+// and the GUI thread reads them only once it has joined it; the song belongs to the GUI thread.
+// What the making found (no soundfont) is told once the music has been asked for and the making
+// is through, by whichever thread comes second: a game whose display failed never asks for its
+// music, and says nothing of it.
 struct TMidiEngineStart {
     // A song read from the file, cut and counted as LoadMusic was told.
     struct TSong {
@@ -66,6 +70,31 @@ struct TMidiEngineStart {
         if (Thread.joinable())
             Thread.join();
     }
+    // The music is asked for.
+    void Want() {
+        std::lock_guard<std::mutex> guard(FTellLock);
+        FWanted = true;
+        TellOnceBoth();
+    }
+    // The making is done (on its thread).
+    void Through() {
+        std::lock_guard<std::mutex> guard(FTellLock);
+        FThrough = true;
+        TellOnceBoth();
+    }
+
+  private:
+    void TellOnceBoth() {
+        if (FWanted && FThrough && !FTold && Engine) {
+            FTold = true;
+            TellMissingSoundFont(*Engine);
+        }
+    }
+
+    std::mutex FTellLock;
+    bool FWanted = false;
+    bool FThrough = false;
+    bool FTold = false;
 };
 
 TGameMidi::TGameMidi(TComponent *owner) : TComponent(owner) {}
@@ -92,6 +121,7 @@ void TGameMidi::StartMusicEngine() {
         } catch (...) {
             into->Error = std::current_exception();
         }
+        into->Through();
     };
     try {
         start->Thread = std::thread(make);
@@ -112,12 +142,14 @@ void TGameMidi::InitializeMusic() {
         const std::unique_ptr<TMidiEngineStart> start = std::move(FStart);
         if (start->Thread.joinable())
             start->Thread.join();
+        start->Want();
         if (start->Error)
             std::rethrow_exception(start->Error);
         engine = std::move(start->Engine);
         song = std::move(start->Song);
     } else {
         engine = MakeMidiEngine(SoundFontPaths(), SoundFontLoadHook());
+        TellMissingSoundFont(*engine);
     }
 
     // The music plays on the output of the sound effects when it is open; before their start
@@ -140,6 +172,8 @@ void TGameMidi::InitializeMusic() {
 void TGameMidi::LoadMusic() {
     if (!FEngine && !FStart)
         return;
+    if (FStart)
+        FStart->Want();
     // The song before goes first: a file that does not load leaves no music.
     if (FEngine) {
         std::lock_guard<std::mutex> guard(FEngine->Lock);

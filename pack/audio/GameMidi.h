@@ -38,7 +38,9 @@ class TGameMidi : public TComponent {
     // Begins making the music engine (the synthesizer and its soundfont, the slow part of the
     // music's start) on a thread of its own and returns at once. Nothing here touches that
     // engine before InitializeMusic has waited for it: meanwhile LoadMusic reads the file and
-    // keeps the song for it, MusicPlaying says no and StopMusic has nothing to stop.
+    // keeps the song for it, MusicPlaying says no and StopMusic has nothing to stop. A missing
+    // soundfont is told once the music is asked for (LoadMusic, InitializeMusic, PlayMusic) and
+    // the making is through; an engine never asked for is dropped without a word.
     void StartMusicEngine();
     // The engine ready and hooked to the audio output (opened when no one has opened it yet):
     // waits for the one StartMusicEngine began, raising what went wrong there, else makes it

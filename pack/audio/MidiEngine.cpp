@@ -88,8 +88,11 @@ std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soun
             engine->SoundFont = path;
             break;
         }
-    if (engine->SoundFont.empty())
+    return engine;
+}
+
+void TellMissingSoundFont(const TMidiEngine &engine) {
+    if (engine.SoundFont.empty())
         std::fprintf(stderr, "Vorlan: no General MIDI soundfont (install timgm6mb-soundfont); the "
                              "music stays silent.\n");
-    return engine;
 }

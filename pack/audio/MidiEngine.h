@@ -29,10 +29,11 @@ struct TMidiEngine final : midi::TMidiSink {
     static void Hook(void *arg, uint8_t *stream, int len);
 };
 
-// Makes the synthesizer and loads the first soundfont of the list that loads; without any, one
-// line on stderr names the package to install and the music stays silent. beforeSoundFont (may
-// be empty) runs just before the soundfonts are tried. Raises "Failed to Create Direct music
-// Performance" when FluidSynth gives no synthesizer. It touches nothing but what it makes, so
-// it may run on a thread of its own.
+// Makes the synthesizer and loads the first soundfont of the list that loads (none: the music
+// stays silent). beforeSoundFont (may be empty) runs just before the soundfonts are tried.
+// Raises "Failed to Create Direct music Performance" when FluidSynth gives no synthesizer. It
+// touches nothing but what it makes, so it may run on a thread of its own.
 std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soundFonts,
                                             const std::function<void()> &beforeSoundFont);
+// An engine without a soundfont: one line on stderr names the package to install.
+void TellMissingSoundFont(const TMidiEngine &engine);

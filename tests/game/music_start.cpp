@@ -17,6 +17,7 @@ class MusicStart : public RulesFixture {
         // The engine's thread is let go before the form (and the wait for it) goes.
         held.Release();
         RulesFixture::TearDown();
+        SetSoundFontPaths(DefaultSoundFontPaths());
     }
     static uint64_t Openings() { return audio_output::TAudioOutput::Instance().Openings(); }
 
@@ -64,6 +65,35 @@ TEST_F(MusicStart, ARoundStartedMeanwhileWaitsForTheEngineBeforeItsFades) {
     ASSERT_FALSE(ready.empty());
     EXPECT_EQ(std::count(ready.begin(), ready.end(), false), 0);
     EXPECT_TRUE(form->Midi->MusicPlaying());
+}
+
+// The line of a missing soundfont comes once with a game whose display started (by the round's
+// start at the latest), and not at all when the display failed: its music was never asked for.
+TEST_F(MusicStart, TheMissingSoundFontIsToldOnlyByAGameWhoseDisplayStarted) {
+    const std::string line = "Vorlan: no General MIDI soundfont (install timgm6mb-soundfont); the "
+                             "music stays silent.\n";
+    held.Release();
+    SetSoundFontPaths({});
+    for (bool displayFails : {false, true}) {
+        SCOPED_TRACE(displayFails ? "the display fails" : "the display starts");
+        testing::internal::CaptureStderr();
+        if (displayFails) {
+            Create(synthetic::Stream(), synthetic::SoundStream());
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            app->Run();
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        } else {
+            StartGame();
+            Key(13);
+        }
+        // The form goes, and with it the engine's thread.
+        app.reset();
+        const std::string said = testing::internal::GetCapturedStderr();
+        int times = 0;
+        for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+            ++times;
+        EXPECT_EQ(times, displayFails ? 0 : 1) << said;
+    }
 }
 
 } // namespace
