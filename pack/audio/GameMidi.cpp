@@ -102,12 +102,29 @@ TGameMidi::TGameMidi(TComponent *owner) : TComponent(owner) {}
 TGameMidi::~TGameMidi() {
     // An engine still being made is waited for, then dropped: its thread writes into FStart.
     FStart.reset();
+    TAudioOutput &output = TAudioOutput::Instance();
     if (FEngine) {
-        TAudioOutput &output = TAudioOutput::Instance();
         output.ClearMusicHook(FEngine.get());
         FEngine.reset();
-        output.RemoveUser();
     }
+    if (FOnOutput)
+        output.RemoveUser();
+}
+
+void TGameMidi::UseOutput() {
+    if (FOnOutput)
+        return;
+    // The music plays on the output of the sound effects when it is open; before their start
+    // it needs one of its own. Every later opening of the output takes the hook along.
+    TAudioOutput &output = TAudioOutput::Instance();
+    output.AddUser();
+    try {
+        output.EnsureOpen();
+    } catch (...) {
+        output.RemoveUser();
+        throw;
+    }
+    FOnOutput = true;
 }
 
 void TGameMidi::StartMusicEngine() {
@@ -151,29 +168,22 @@ void TGameMidi::InitializeMusic() {
         engine = MakeMidiEngine(SoundFontPaths(), SoundFontLoadHook());
         TellMissingSoundFont(*engine);
     }
-
-    // The music plays on the output of the sound effects when it is open; before their start
-    // it needs one of its own. Every later opening of the output takes the hook along.
-    TAudioOutput &output = TAudioOutput::Instance();
-    output.AddUser();
-    try {
-        output.EnsureOpen();
-    } catch (...) {
-        output.RemoveUser();
-        throw;
-    }
+    UseOutput();
     // No hook renders from the engine yet: the song goes in without the lock.
     if (song)
         engine->Player.Load(std::move(song->Song), song->Start, song->End, song->Repeats);
     FEngine = std::move(engine);
-    output.SetMusicHook(&TMidiEngine::Hook, FEngine.get());
+    TAudioOutput::Instance().SetMusicHook(&TMidiEngine::Hook, FEngine.get());
 }
 
 void TGameMidi::LoadMusic() {
     if (!FEngine && !FStart)
         return;
+    // The music is asked for: what the making of its engine found is told, and it takes its
+    // place on the output, as InitializeMusic would (so a damaged file beeps through it).
     if (FStart)
         FStart->Want();
+    UseOutput();
     // The song before goes first: a file that does not load leaves no music.
     if (FEngine) {
         std::lock_guard<std::mutex> guard(FEngine->Lock);

@@ -46,8 +46,8 @@ class TGameMidi : public TComponent {
     // waits for the one StartMusicEngine began, raising what went wrong there, else makes it
     // here. PlayMusic does this first.
     void InitializeMusic();
-    // Reads and checks the file at once (its errors name it); without an engine, made or being
-    // made, does nothing.
+    // Reads and checks the file at once (its errors name it), on the audio output (opened when
+    // no one has yet); without an engine, made or being made, does nothing.
     void LoadMusic();
     void PlayMusic();
     void StopMusic();
@@ -62,7 +62,11 @@ class TGameMidi : public TComponent {
     std::string ClassName() const override { return "TGameMidi"; }
 
   private:
+    // Counts the music in as a user of the audio output, opening it when no one has yet.
+    void UseOutput();
+
     std::unique_ptr<TMidiEngine> FEngine;
     // The engine being made, and the song that waits for it.
     std::unique_ptr<TMidiEngineStart> FStart;
+    bool FOnOutput = false;
 };

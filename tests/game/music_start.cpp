@@ -6,6 +6,7 @@
 
 #include "game/Catalogue.h"
 #include "pack/audio/AudioOutput.h"
+#include "pack/audio/GameAudio.h"
 
 #include <thread>
 
@@ -65,6 +66,20 @@ TEST_F(MusicStart, ARoundStartedMeanwhileWaitsForTheEngineBeforeItsFades) {
     ASSERT_FALSE(ready.empty());
     EXPECT_EQ(std::count(ready.begin(), ready.end(), false), 0);
     EXPECT_TRUE(form->Midi->MusicPlaying());
+}
+
+// The music takes its place on the sound output when its file is read, as the engine is still
+// being made: a damaged file beeps through the output, not with the terminal's bell.
+TEST_F(MusicStart, ADamagedMusicFileBeepsThroughTheSoundOutput) {
+    std::filesystem::resize_file(folder / "hintergrund.mid", 26);
+    Create(synthetic::Stream(), synthetic::SoundStream());
+    std::vector<bool> throughTheOutput;
+    form->Screen->Beep = [&throughTheOutput] { throughTheOutput.push_back(AudioBeep()); };
+    form->Screen->DebugTrace = [this](const std::string &text) { traces.push_back(text); };
+    app->ShowMainForm();
+    Step();
+    EXPECT_EQ(throughTheOutput, std::vector<bool>{true});
+    EXPECT_EQ(traces.size(), 1u) << ::testing::PrintToString(traces);
 }
 
 // The line of a missing soundfont comes once with a game whose display started (by the round's
