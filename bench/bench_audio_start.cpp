@@ -1,7 +1,8 @@
 // What the game's start of music and sound costs, step by step, on whatever output the
 // environment gives (leave SDL_AUDIODRIVER unset to measure what the game meets on a machine
-// without a sound card: SDL's dummy driver). Start-up runs InitializeMusic, then
-// Audio.Initialize, then Audio.Initialize again when the display starts.
+// without a sound card: SDL's dummy driver). Start-up begins making the music engine on a
+// thread of its own when the form is read, then runs Audio.Initialize, then Audio.Initialize
+// again when the display starts; a round's start waits for the engine (InitializeMusic).
 #include "assets/GameSoundLib.h"
 #include "bench/GameShapedSounds.h"
 #include "pack/audio/GameAudio.h"
@@ -57,6 +58,36 @@ BENCHMARK(BM_SoundStart)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+// What the title waits for of the audio: the music engine made in line first (arg 0) or on a
+// thread of its own meanwhile (arg 1, as the game does), then the sound effects started twice,
+// the title tune looping. The engine is waited for after the timing, as a round's start does.
+void BM_StartUntilTheTitle(benchmark::State &state) {
+    for (auto _ : state) {
+        TComponent form(nullptr);
+        auto *lib = new TGameSoundLib(&form);
+        auto *audio = new TGameAudio(&form);
+        auto *midi = new TGameMidi(&form);
+        FillGameShapedLibrary(lib->Sounds());
+        audio->SetSoundLibrary(lib);
+        audio->OnInitialize = [audio](TComponent *) { audio->SoundBuffer(0).PlayLooping(); };
+        const auto start = Clock::now();
+        if (state.range(0) == 0)
+            midi->InitializeMusic();
+        else
+            midi->StartMusicEngine();
+        audio->Initialize();
+        audio->Initialize();
+        state.SetIterationTime(Seconds(start));
+        midi->InitializeMusic();
+    }
+}
+BENCHMARK(BM_StartUntilTheTitle)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -313,7 +313,7 @@ for renderer in $renderers; do
     echo "| start-up, exec to the first frame (ms) | $name | $gst | $fst | $(ratio "$gst" "$fst") | <= floor + 100 ($allowed): $(met_if 'g <= f + 100' g="$gst" f="$fst") |"
     echo "| of it: reading the form and its libraries (ms) | $name | $(value $g form-read) | | | |"
     echo "| of it: making the image surfaces (ms) | $name | $(value $g surfaces) | | | |"
-    echo "| of it: the game's start of music and sound, soundfont included (ms) | $name | $(value $g sound) | | | |"
+    echo "| of it: the game's start of music and sound, the soundfont loading meanwhile (ms) | $name | $(value $g sound) | | | |"
     echo "| of it: the display's second start of the sound effects (ms) | $name | $(value $g audio-again) | | | |"
     gr=$(value $g rss) fr=$(value $f rss) sm=$(value sf mb)
     allowed=$(known "$fr" "$sm" && awk -v f="$fr" -v s="$sm" 'BEGIN { printf "%.1f", 1.5 * f + 1.7 + s }' || echo "?")

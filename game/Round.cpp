@@ -2,6 +2,7 @@
 // minute running out and Esc), the end screen with its tune, and the score file.
 #include "game/VorlanForm.h"
 
+#include "framework/Application.h"
 #include "framework/Clock.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
@@ -32,7 +33,21 @@ void LeaveGame(TVorlanform &form) {
     form.Close();
 }
 
+// The music engine, made in the background since the form was read (a quarter of a second; a
+// player takes longer to press Enter), is waited for as the round starts: before the title tune
+// stops, so that a late engine holds neither the pause nor a frame of the fades. One that could
+// not be made costs the round only its music: the failure is answered like any other (beep and
+// trace).
+void ReadyMusic(TVorlanform &form) {
+    try {
+        form.Midi->InitializeMusic();
+    } catch (const std::exception &error) {
+        Application->HandleException(error);
+    }
+}
+
 void StartRound(TVorlanform &form) {
+    ReadyMusic(form);
     form.Audio->SoundBuffer(SoundTitle).Stop();
     Sleep(PauseMs);
     form.Audio->SoundBuffer(SoundRoundStart).Play();

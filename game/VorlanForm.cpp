@@ -51,6 +51,15 @@ void TVorlanform::BindComponent(const std::string &name, TComponent *component) 
         Midi = dynamic_cast<TGameMidi *>(component);
 }
 
+void TVorlanform::Loaded() {
+    TForm::Loaded();
+    // The music is first needed when a round starts, and its engine (the synthesizer and its
+    // soundfont) takes about a quarter of a second to make: it is made on a thread of its own
+    // while the display starts and the title is shown. StartRound waits for it.
+    if (Midi && GameOptions().Music)
+        Midi->StartMusicEngine();
+}
+
 void TVorlanform::Randomize() {
     // Seeded from the time of day, to the millisecond.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -77,12 +86,12 @@ void TVorlanform::ScreenInitialize(TComponent *) {
     Game.Speed = TargetSpeed(0);
     // A music file that cannot be loaded must not cost the game its sounds: the failure is
     // answered like any other (beep and trace) and the sound still starts, so rounds can be
-    // played without music. A player who asked for no music gets none, and no word about it.
+    // played without music. The file is read here, while its engine is still being made (see
+    // Loaded): a damaged file is told at once. A player who asked for no music gets none, and
+    // no word about it.
     if (GameOptions().Music) {
         try {
-            Midi->InitializeMusic();
-            if (Midi->HasEngine())
-                Midi->FileName = FindMusicFile(Midi->FileName);
+            Midi->FileName = FindMusicFile(Midi->FileName);
             Midi->LoadMusic();
         } catch (const std::exception &error) {
             Application->HandleException(error);

@@ -74,6 +74,8 @@ class TVorlanform : public TForm {
     void AudioInitialize(TComponent *Sender);
 
     void BindComponent(const std::string &name, TComponent *component) override;
+    // The form is read: the music engine starts being made while the display starts.
+    void Loaded() override;
     std::string ClassName() const override { return "TVorlanform"; }
 
     // The game's pseudo-random numbers: Random(n) gives 0..n-1.

@@ -65,6 +65,7 @@ void TAudioOutput::Open() {
     if (!opening.Open)
         throw Exception(audio_text::NoDevice);
     FOpen = true;
+    ++FOpenings;
     ++FGeneration;
     FChannelInUse.clear();
     if (FMusicHook)

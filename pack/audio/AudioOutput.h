@@ -38,6 +38,9 @@ class TAudioOutput {
     bool Lost() const;
     // Grows with every opening: a buffer made under another generation is lost.
     uint64_t Generation() const { return FGeneration; }
+    // The number of times the device was opened (an opening costs tens of milliseconds and
+    // breaks whatever plays; the game's start opens it once).
+    uint64_t Openings() const { return FOpenings; }
 
     // One mixer channel per sound buffer, so that stopping one never cuts another.
     int AcquireChannel();
@@ -55,6 +58,7 @@ class TAudioOutput {
     int FUsers = 0;
     bool FOpen = false;
     uint64_t FGeneration = 0;
+    uint64_t FOpenings = 0;
     std::vector<bool> FChannelInUse;
     MusicHook FMusicHook = nullptr;
     void *FMusicArg = nullptr;

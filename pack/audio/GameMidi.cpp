@@ -3,16 +3,15 @@
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 #include "pack/audio/AudioOutput.h"
+#include "pack/audio/MidiEngine.h"
 #include "pack/audio/MidiSequence.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 using audio_output::TAudioOutput;
@@ -24,9 +23,9 @@ std::vector<std::string> &SoundFontPaths() {
     return paths;
 }
 
-bool IsFile(const std::string &path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+std::function<void()> &SoundFontLoadHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 } // namespace
@@ -46,100 +45,75 @@ void SetSoundFontPaths(const std::vector<std::string> &paths) {
     SoundFontPaths() = paths;
 }
 
-// The synthesizer with its player. The mixer's music hook renders from it on the audio
-// thread; the GUI thread takes the lock for everything it changes.
-struct TMidiEngine final : midi::TMidiSink {
-    fluid_settings_t *Settings = nullptr;
-    fluid_synth_t *Synth = nullptr;
-    std::string SoundFont;
-    std::mutex Lock;
-    midi::TMidiPlayer Player;
+void SetSoundFontLoadHook(std::function<void()> hook) {
+    SoundFontLoadHook() = std::move(hook);
+}
 
-    ~TMidiEngine() override {
-        if (Synth)
-            delete_fluid_synth(Synth);
-        if (Settings)
-            delete_fluid_settings(Settings);
+// The engine made on a thread of its own. The thread writes Engine or Error and nothing else,
+// and the GUI thread reads them only once it has joined it; the song belongs to the GUI thread.
+// What the making found (no soundfont) is told once the music has been asked for and the making
+// is through, by whichever thread comes second: a game whose display failed never asks for its
+// music, and says nothing of it.
+struct TMidiEngineStart {
+    // A song read from the file, cut and counted as LoadMusic was told.
+    struct TSong {
+        midi::TMidiSong Song;
+        uint32_t Start = 0, End = 0, Repeats = 0;
+    };
+
+    std::thread Thread;
+    std::unique_ptr<TMidiEngine> Engine;
+    std::exception_ptr Error;
+    std::optional<TSong> Song;
+
+    ~TMidiEngineStart() {
+        if (Thread.joinable())
+            Thread.join();
+    }
+    // The music is asked for.
+    void Want() {
+        std::lock_guard<std::mutex> guard(FTellLock);
+        FWanted = true;
+        TellOnceBoth();
+    }
+    // The making is done (on its thread).
+    void Through() {
+        std::lock_guard<std::mutex> guard(FTellLock);
+        FThrough = true;
+        TellOnceBoth();
     }
 
-    void Send(uint8_t status, uint8_t data1, uint8_t data2) override {
-        const int channel = status & 0x0F;
-        switch (status & 0xF0) {
-        case 0x80:
-            fluid_synth_noteoff(Synth, channel, data1);
-            break;
-        case 0x90:
-            if (data2 == 0)
-                fluid_synth_noteoff(Synth, channel, data1);
-            else
-                fluid_synth_noteon(Synth, channel, data1, data2);
-            break;
-        case 0xA0:
-            fluid_synth_key_pressure(Synth, channel, data1, data2);
-            break;
-        case 0xB0:
-            fluid_synth_cc(Synth, channel, data1, data2);
-            break;
-        case 0xC0:
-            fluid_synth_program_change(Synth, channel, data1);
-            break;
-        case 0xD0:
-            fluid_synth_channel_pressure(Synth, channel, data1);
-            break;
-        case 0xE0:
-            fluid_synth_pitch_bend(Synth, channel, data1 | (data2 << 7));
-            break;
-        default:
-            break;
+  private:
+    void TellOnceBoth() {
+        if (FWanted && FThrough && !FTold && Engine) {
+            FTold = true;
+            TellMissingSoundFont(*Engine);
         }
     }
-    void AllNotesOff() override { fluid_synth_all_notes_off(Synth, -1); }
-    void Render(int16_t *out, int frames) override {
-        fluid_synth_write_s16(Synth, frames, out, 0, 2, out, 1, 2);
-    }
-    bool Sounding() override { return fluid_synth_get_active_voice_count(Synth) > 0; }
 
-    static void Hook(void *arg, uint8_t *stream, int len) {
-        auto *engine = static_cast<TMidiEngine *>(arg);
-        std::lock_guard<std::mutex> guard(engine->Lock);
-        engine->Player.Render(*engine, reinterpret_cast<int16_t *>(stream), len / 4);
-    }
+    std::mutex FTellLock;
+    bool FWanted = false;
+    bool FThrough = false;
+    bool FTold = false;
 };
 
 TGameMidi::TGameMidi(TComponent *owner) : TComponent(owner) {}
 
 TGameMidi::~TGameMidi() {
+    // An engine still being made is waited for, then dropped: its thread writes into FStart.
+    FStart.reset();
+    TAudioOutput &output = TAudioOutput::Instance();
     if (FEngine) {
-        TAudioOutput &output = TAudioOutput::Instance();
         output.ClearMusicHook(FEngine.get());
         FEngine.reset();
-        output.RemoveUser();
     }
+    if (FOnOutput)
+        output.RemoveUser();
 }
 
-void TGameMidi::InitializeMusic() {
-    if (FEngine)
+void TGameMidi::UseOutput() {
+    if (FOnOutput)
         return;
-    auto engine = std::make_unique<TMidiEngine>();
-    engine->Settings = new_fluid_settings();
-    if (!engine->Settings)
-        throw Exception(midi_text::NoPerformance);
-    fluid_settings_setnum(engine->Settings, "synth.sample-rate", platform::audio::Frequency);
-    fluid_settings_setnum(engine->Settings, "synth.gain", 0.4);
-    fluid_settings_setint(engine->Settings, "synth.cpu-cores", 1);
-    engine->Synth = new_fluid_synth(engine->Settings);
-    if (!engine->Synth)
-        throw Exception(midi_text::NoPerformance);
-
-    for (const std::string &path : SoundFontPaths())
-        if (IsFile(path) && fluid_synth_sfload(engine->Synth, path.c_str(), 1) != FLUID_FAILED) {
-            engine->SoundFont = path;
-            break;
-        }
-    if (engine->SoundFont.empty())
-        std::fprintf(stderr, "Vorlan: no General MIDI soundfont (install timgm6mb-soundfont); the "
-                             "music stays silent.\n");
-
     // The music plays on the output of the sound effects when it is open; before their start
     // it needs one of its own. Every later opening of the output takes the hook along.
     TAudioOutput &output = TAudioOutput::Instance();
@@ -150,17 +124,73 @@ void TGameMidi::InitializeMusic() {
         output.RemoveUser();
         throw;
     }
+    FOnOutput = true;
+}
+
+void TGameMidi::StartMusicEngine() {
+    if (FEngine || FStart)
+        return;
+    auto start = std::make_unique<TMidiEngineStart>();
+    // The list and the hook as they are now: the thread reads nothing that others may change.
+    auto make = [into = start.get(), fonts = SoundFontPaths(), hook = SoundFontLoadHook()] {
+        try {
+            into->Engine = MakeMidiEngine(fonts, hook);
+        } catch (...) {
+            into->Error = std::current_exception();
+        }
+        into->Through();
+    };
+    try {
+        start->Thread = std::thread(make);
+    } catch (const std::system_error &) {
+        // No thread to be had: the engine is made here instead.
+        make();
+    }
+    FStart = std::move(start);
+}
+
+void TGameMidi::InitializeMusic() {
+    if (FEngine)
+        return;
+    std::unique_ptr<TMidiEngine> engine;
+    std::optional<TMidiEngineStart::TSong> song;
+    if (FStart) {
+        // Taken over first: whatever the thread gave, its start is over.
+        const std::unique_ptr<TMidiEngineStart> start = std::move(FStart);
+        if (start->Thread.joinable())
+            start->Thread.join();
+        start->Want();
+        if (start->Error)
+            std::rethrow_exception(start->Error);
+        engine = std::move(start->Engine);
+        song = std::move(start->Song);
+    } else {
+        engine = MakeMidiEngine(SoundFontPaths(), SoundFontLoadHook());
+        TellMissingSoundFont(*engine);
+    }
+    UseOutput();
+    // No hook renders from the engine yet: the song goes in without the lock.
+    if (song)
+        engine->Player.Load(std::move(song->Song), song->Start, song->End, song->Repeats);
     FEngine = std::move(engine);
-    output.SetMusicHook(&TMidiEngine::Hook, FEngine.get());
+    TAudioOutput::Instance().SetMusicHook(&TMidiEngine::Hook, FEngine.get());
 }
 
 void TGameMidi::LoadMusic() {
-    if (!FEngine)
+    if (!FEngine && !FStart)
         return;
-    {
+    // The music is asked for: what the making of its engine found is told, and it takes its
+    // place on the output, as InitializeMusic would (so a damaged file beeps through it).
+    if (FStart)
+        FStart->Want();
+    UseOutput();
+    // The song before goes first: a file that does not load leaves no music.
+    if (FEngine) {
         std::lock_guard<std::mutex> guard(FEngine->Lock);
         FEngine->Player.Unload();
         fluid_synth_all_sounds_off(FEngine->Synth, -1);
+    } else {
+        FStart->Song.reset();
     }
     // The name as given: without a folder it is looked up in the current directory. The
     // framework's file stream refuses a folder of that name as a file it cannot open; a plain
@@ -185,11 +215,19 @@ void TGameMidi::LoadMusic() {
         throw Exception(FileName + ": the start point lies beyond the end of the music");
     // Repeats - 1 as an unsigned number: 0 gives the largest count, that is without end.
     const uint32_t repeats = static_cast<uint32_t>(Repeats) - 1u;
+    if (!FEngine) {
+        // The engine is still being made: the song waits for InitializeMusic.
+        FStart->Song = TMidiEngineStart::TSong{std::move(song), start, end, repeats};
+        return;
+    }
     std::lock_guard<std::mutex> guard(FEngine->Lock);
     FEngine->Player.Load(std::move(song), start, end, repeats);
 }
 
 void TGameMidi::PlayMusic() {
+    // The engine being made is needed now.
+    if (FStart)
+        InitializeMusic();
     if (!FEngine)
         return;
     // After a removed device the music needs an output again.

@@ -1,11 +1,13 @@
 // The music: a standard MIDI file played through FluidSynth into the audio output.
 #include "AudioTestSupport.h"
+#include "HeldSoundFont.h"
 
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/audio/MidiSequence.h"
 
 #include <map>
+#include <thread>
 
 using namespace audio_test;
 
@@ -105,6 +107,72 @@ TEST(Music, KeepsPlayingOnTheOutputOfTheLastAudioStart) {
         disk.WaitFor(0.4);
     }
     EXPECT_GT(disk.Read().Rms(0.02, 0.12), 500.0);
+}
+
+// The game's start: the engine is made on a thread of its own while the sounds open the output.
+// Until PlayMusic has waited for it nothing touches the engine, the mix included; then the song
+// read meanwhile plays on the output that is open.
+TEST(Music, PlayWaitsForTheEngineBeingMadeThenPlaysTheSongReadMeanwhile) {
+    TDiskAudio disk("made");
+    TInFolder folder("made");
+    WriteFile("hintergrund.mid", PulseFile());
+    THeldSoundFont held;
+    double played = 0;
+    {
+        TComponent form(nullptr);
+        auto *audio = new TGameAudio(&form);
+        auto *midi = new TGameMidi(&form);
+        midi->FileName = "hintergrund.mid";
+        midi->StartMusicEngine();
+        midi->LoadMusic();
+        audio->Initialize();
+        audio->Initialize();
+        ASSERT_TRUE(held.WaitUntilHeld());
+        EXPECT_FALSE(midi->HasEngine());
+        EXPECT_FALSE(midi->MusicPlaying());
+        midi->StopMusic();
+        std::thread releaser([&held] {
+            Wait(200);
+            held.Release();
+        });
+        midi->PlayMusic();
+        releaser.join();
+        EXPECT_FALSE(held.GaveUp());
+        EXPECT_TRUE(midi->HasEngine());
+        EXPECT_FALSE(midi->SoundFont().empty());
+        EXPECT_TRUE(midi->MusicPlaying());
+        played = disk.Recorded();
+        disk.WaitFor(played + 0.6);
+    }
+    const TCapture c = disk.Read();
+    EXPECT_LT(c.Rms(0.0, played - 0.05), 5.0) << "heard before it was played";
+    EXPECT_GT(c.Rms(played, played + 0.5), 150.0) << "the music is not heard";
+}
+
+// While the engine is being made the file is read at once, and its errors name it; a component
+// that goes meanwhile waits for its engine's thread (which writes into it) before it is gone.
+TEST(Music, WhileTheEngineIsMadeTheFileIsReadAtOnceAndAComponentGoneWaitsForIt) {
+    TInFolder folder("madegone");
+    THeldSoundFont held;
+    std::thread releaser;
+    {
+        TComponent form(nullptr);
+        auto *midi = new TGameMidi(&form);
+        midi->FileName = "hintergrund.mid";
+        midi->StartMusicEngine();
+        ASSERT_TRUE(held.WaitUntilHeld());
+        const std::string missing = LoadError(*midi);
+        EXPECT_NE(missing.find("hintergrund.mid"), std::string::npos) << missing;
+        EXPECT_NE(missing.find("No such file"), std::string::npos) << missing;
+        EXPECT_FALSE(held.Passed());
+        releaser = std::thread([&held] {
+            Wait(100);
+            held.Release();
+        });
+    }
+    EXPECT_TRUE(held.Passed());
+    EXPECT_FALSE(held.GaveUp());
+    releaser.join();
 }
 
 TEST(Music, LoadingFailsNamingTheFile) {

@@ -1,6 +1,7 @@
 // A machine without a General MIDI soundfont: the sound effects play, the music is silent, and
 // one line names the package to install.
 #include "AudioTestSupport.h"
+#include "HeldSoundFont.h"
 
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
@@ -57,6 +58,49 @@ TEST_F(NoSoundFont, EffectsPlayTheMusicIsSilentAndOneLineNamesThePackage) {
         const TCapture c = disk.Read();
         EXPECT_GT(c.Rms(0.05, 0.25), 2000.0) << "the effect is not heard";
         EXPECT_LT(c.Rms(0.4, 0.8), 5.0) << "something plays without a soundfont";
+    }
+}
+
+// Made on a thread of its own, the engine says nothing until the music is asked for; then the
+// line comes once. An engine never asked for (the game's display failed) goes without a word.
+TEST_F(NoSoundFont, MadeMeanwhileItsLineWaitsUntilTheMusicIsAskedFor) {
+    const std::string line = "Vorlan: no General MIDI soundfont (install timgm6mb-soundfont); the "
+                             "music stays silent.\n";
+    auto times = [&line](const std::string &said) {
+        int n = 0;
+        for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    SetSoundFontPaths({});
+    const std::string tune = TempPath("asked.mid");
+    WriteFile(tune, MidiFile({{0, 480, 60}}, 480));
+    for (bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked for" : "never asked for");
+        THeldSoundFont held;
+        std::string before, after;
+        {
+            TComponent form(nullptr);
+            auto *midi = new TGameMidi(&form);
+            midi->FileName = tune;
+            testing::internal::CaptureStderr();
+            midi->StartMusicEngine();
+            const bool reached = held.WaitUntilHeld();
+            held.Release();
+            // Through by now, as a rule; else it is the later of the two to tell.
+            Wait(200);
+            before = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(reached);
+            testing::internal::CaptureStderr();
+            if (asked) {
+                midi->LoadMusic();
+                midi->InitializeMusic();
+                EXPECT_EQ(midi->SoundFont(), "");
+            }
+        }
+        after = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(times(before), 0) << before;
+        EXPECT_EQ(times(after), asked ? 1 : 0) << after;
     }
 }
 } // namespace

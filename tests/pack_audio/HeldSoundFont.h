@@ -1,0 +1,68 @@
+#pragma once
+// Holds the making of the music engine back just before its soundfont until the test lets it
+// go, so that a test sees what happens while the engine is still being made. Make it before the
+// music component and let it outlive it: the engine's thread calls into it.
+#include "pack/audio/GameMidi.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace audio_test {
+
+class THeldSoundFont {
+  public:
+    THeldSoundFont() {
+        SetSoundFontLoadHook([this] { Hold(); });
+    }
+    ~THeldSoundFont() {
+        Release();
+        SetSoundFontLoadHook(nullptr);
+    }
+    THeldSoundFont(const THeldSoundFont &) = delete;
+    THeldSoundFont &operator=(const THeldSoundFont &) = delete;
+
+    // Waits until the making has come to the soundfont; false when it did not within 10 s.
+    bool WaitUntilHeld() {
+        std::unique_lock<std::mutex> lock(FMutex);
+        return FChanged.wait_for(lock, Patience, [this] { return FHeld; });
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FReleased = true;
+        }
+        FChanged.notify_all();
+    }
+    // The making went on past the hold.
+    bool Passed() const {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FPassed;
+    }
+    // The making stopped waiting for Release after 10 s: someone waited for the engine
+    // while it was held.
+    bool GaveUp() const {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FGaveUp;
+    }
+
+  private:
+    static constexpr std::chrono::seconds Patience{10};
+
+    void Hold() {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FHeld = true;
+        FChanged.notify_all();
+        FGaveUp = !FChanged.wait_for(lock, Patience, [this] { return FReleased; });
+        FPassed = true;
+    }
+
+    mutable std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FHeld = false;
+    bool FReleased = false;
+    bool FPassed = false;
+    bool FGaveUp = false;
+};
+
+} // namespace audio_test
