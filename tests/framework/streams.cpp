@@ -1,6 +1,6 @@
-#include "framework/Stream.h"
 #include "framework/Exception.h"
 #include "framework/Filer.h"
+#include "framework/Stream.h"
 
 #include <gtest/gtest.h>
 
