@@ -43,8 +43,12 @@ std::string ReadText(const fs::path &path) {
 // Runs the program with no display at all: a game that went past its command line would stop
 // with its "no display" error (status 1), or hang waiting for a window.
 TRun RunProgram(const TProgram &program, const std::string &args) {
-    const fs::path out = fs::path(::testing::TempDir()) / (std::string(program.Name) + ".out");
-    const fs::path err = fs::path(::testing::TempDir()) / (std::string(program.Name) + ".err");
+    // Named for the test too: ctest runs the tests of this program side by side.
+    const std::string stem =
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+        program.Name;
+    const fs::path out = fs::path(::testing::TempDir()) / (stem + ".out");
+    const fs::path err = fs::path(::testing::TempDir()) / (stem + ".err");
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" +
         std::string(program.Path) + "' " + args + " >'" + out.string() + "' 2>'" + err.string() +
