@@ -70,12 +70,16 @@ std::string IoErrorText(const platform::TFileError &error) {
 }
 } // namespace
 
-void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write) {
+void WriteScoreFileAt(const std::string &path, int32_t hits, const ScoreWriteFn &write) {
     // Written beside the old file and renamed over it once whole: a full disk leaves the score
     // of the round before.
     const std::string bytes = EncodeScore(hits);
-    const platform::TFileError error = platform::ReplaceFile(
-        folder + ScoreFileName, bytes.data(), static_cast<int64_t>(bytes.size()), write);
+    const platform::TFileError error =
+        platform::ReplaceFile(path, bytes.data(), static_cast<int64_t>(bytes.size()), write);
     if (error)
         throw Exception(IoErrorText(error));
+}
+
+void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write) {
+    WriteScoreFileAt(folder + ScoreFileName, hits, write);
 }

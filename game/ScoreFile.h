@@ -34,3 +34,5 @@ using ScoreWriteFn = platform::TWriteFn;
 // runtime's I/O error texts ("Dateizugriff verweigert", "Zu wenig Speicherplatz",
 // "E/A-Fehler N").
 void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write = {});
+// The same for a score file of any name (the player's --score-file).
+void WriteScoreFileAt(const std::string &path, int32_t hits, const ScoreWriteFn &write = {});

@@ -9,5 +9,5 @@ void SetScoreFile(const std::string &path);
 std::string ScoreFile();
 
 // Writes the count into ScoreFile() the safe way WriteScoreFile does (a complete file renamed
-// over the old one), making the missing folders first. Raises Exception on failure.
+// over the old one, the runtime's error texts), making the missing folders first.
 void WriteGameScore(int32_t hits);

@@ -1,7 +1,6 @@
 #include "platform/Folders.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,28 +31,6 @@ bool MakeFolders(const std::string &path, std::string &error) {
         return Failed(path, error);
     }
     return true;
-}
-
-bool MakeUniqueFolder(const std::string &prefix, std::string &made, std::string &error) {
-    std::string pattern = prefix + "XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return Failed(prefix, error);
-    made = pattern;
-    return true;
-}
-
-bool RenameFile(const std::string &from, const std::string &to, std::string &error) {
-    if (std::rename(from.c_str(), to.c_str()) != 0)
-        return Failed(to, error);
-    return true;
-}
-
-void RemoveFile(const std::string &path) {
-    ::unlink(path.c_str());
-}
-
-void RemoveEmptyFolder(const std::string &path) {
-    ::rmdir(path.c_str());
 }
 
 } // namespace platform

@@ -23,12 +23,12 @@ TKey KeyOf(SDL_Keycode sym) {
 
 // The window events we pass on; false for the rest.
 bool FromWindowEvent(const SDL_WindowEvent &window, TEvent &out) {
-    // Whatever shows the window again needs the whole picture, changed or not.
+    // Whatever shows the window again needs the whole picture, changed or not (a new size is
+    // told to the window itself below).
     switch (window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         sdl::InvalidateCurrentWindow();
         break;
