@@ -2,6 +2,7 @@
 // A text canvas over an 8-bit surface: font (name, style, size, colour) and brush (style,
 // colour), text drawn in the palette index nearest to the font colour.
 #include "assets/GameImages.h" // TPaletteEntry
+#include "framework/Canvas.h"
 #include "pack/display/IndexedBlit.h"
 
 #include <cstdint>
@@ -12,14 +13,6 @@
 namespace platform {
 class TFontFace;
 }
-
-// Colours as the framework writes them: 0x00BBGGRR.
-using TColor = uint32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clYellow = 0x00FFFF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clRed = 0x0000FF;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = std::set<TFontStyle>;

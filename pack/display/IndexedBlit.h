@@ -3,15 +3,10 @@
 // destination, optionally leaving out the source's pixels of index 0. (SDL's own blit between
 // 8-bit surfaces maps colours through the current palette, which is black in the middle of a
 // fade.)
+#include "framework/Canvas.h"
+
 #include <cstdint>
 #include <vector>
-
-struct TPixels {
-    uint8_t *Bits;
-    int32_t Width;
-    int32_t Height;
-    int32_t Pitch; // bytes from one row to the next
-};
 
 // The columns of one row that hold anything but index 0: First up to, not including, Last;
 // none when First >= Last.
