@@ -7,7 +7,6 @@
 //   TRecord         an entry as the list hands it out (its size goes into an error text)
 //   Signature       the four letters, compared with a-z taken as A-Z
 //   PropertyName    the name of the binary value stored with a form
-//   LeastDataBytes  the fewest payload bytes an entry can have
 //   DataBytes(h)    the payload bytes behind header h, 0 or less when h can make no entry
 //   Texts           the list's own error texts
 #include "assets/Signature.h"
@@ -16,6 +15,7 @@
 #include "framework/Persistent.h"
 #include "framework/Stream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -78,6 +78,8 @@ template <typename TFormat> class TEntryList : public TPersistent {
     std::vector<TEntry> FEntries; // the table: empty exactly when Count is 0
 
   private:
+    // The entries a table makes room for at first; it grows as more arrive.
+    static constexpr int32_t TableStep = 1024;
     std::vector<TEntry> ReadTable(TStream &stream, int32_t count);
     static TEntry ReadEntry(TStream &stream);
 };
@@ -103,20 +105,19 @@ std::vector<typename TEntryList<TFormat>::TEntry> TEntryList<TFormat>::ReadTable
                                                                                  int32_t count) {
     if (count <= 0)
         throw Exception(TFormat::Texts.NoTable);
-    // Each entry needs its header and the fewest payload bytes: a count the stream cannot hold
-    // is refused before a table is made for it.
-    constexpr int64_t leastEntryBytes =
-        static_cast<int64_t>(sizeof(TEntryHeader)) + TFormat::LeastDataBytes;
-    if (int64_t{count} * leastEntryBytes > stream.Remaining())
-        throw Exception(framework_text::StreamReadError);
+    // The table grows with the entries that really arrive: a count the stream cannot hold ends
+    // with the stream's read error at the entry that is missing, after the entries before it had
+    // their own checks, and never asks for a table of the claimed size.
     std::vector<TEntry> table;
     try {
-        table.reserve(static_cast<size_t>(count));
+        table.reserve(static_cast<size_t>(std::min(count, TableStep)));
+        for (int32_t i = 0; i < count; ++i) {
+            TEntry entry = ReadEntry(stream);
+            table.push_back(std::move(entry));
+        }
     } catch (const std::bad_alloc &) {
         throw Exception(TFormat::Texts.NoTable);
     }
-    for (int32_t i = 0; i < count; ++i)
-        table.push_back(ReadEntry(stream));
     return table;
 }
 
@@ -127,7 +128,24 @@ typename TEntryList<TFormat>::TEntry TEntryList<TFormat>::ReadEntry(TStream &str
     const int64_t size = TFormat::DataBytes(entry.Header);
     if (size <= 0)
         throw Exception(TFormat::Texts.NoData);
-    if (size > stream.Remaining())
+    const int64_t rest = stream.Remaining();
+    if (rest < 0) {
+        // A stream that cannot tell its size (a pipe): the bytes are gathered in bounded steps
+        // first, so a lying size costs no more than what the stream really holds.
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = stream.ReadBytes(size);
+        } catch (const std::bad_alloc &) {
+            throw Exception(TFormat::Texts.NoData);
+        }
+        entry.Data = AllocateEntryData(size);
+        if (!entry.Data)
+            throw Exception(TFormat::Texts.NoData);
+        std::memcpy(entry.Data.get(), bytes.data(), bytes.size());
+        return entry;
+    }
+    // A size beyond the end of the stream can only fail: refused before it is allocated.
+    if (size > rest)
         throw Exception(framework_text::StreamReadError);
     entry.Data = AllocateEntryData(size);
     if (!entry.Data)

@@ -60,8 +60,6 @@ struct TImageLibraryFormat {
     using TRecord = TGameImageRecord;
     static constexpr const char *Signature = "IL10";
     static constexpr const char *PropertyName = "Images";
-    // One row of 4 bytes.
-    static constexpr int64_t LeastDataBytes = 4;
     // 0 when the sizes cannot make an image.
     static int64_t DataBytes(const TGameImageHeader &header);
     static constexpr TEntryListTexts Texts{image_text::NotALibrary,  image_text::NoTable,

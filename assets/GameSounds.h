@@ -64,8 +64,6 @@ struct TSoundLibraryFormat {
     using TRecord = TGameSoundRecord;
     static constexpr const char *Signature = "SL10";
     static constexpr const char *PropertyName = "Sounds";
-    // One sample byte.
-    static constexpr int64_t LeastDataBytes = 1;
     static int64_t DataBytes(const TGameSoundHeader &header) { return header.Size; }
     static constexpr TEntryListTexts Texts{sound_text::NotALibrary,  sound_text::NoTable,
                                            sound_text::NoData,       sound_text::AssignNoTable,

@@ -35,9 +35,7 @@ std::vector<uint8_t> ReadBinaryValue(TStream &stream) {
     stream.ReadBuffer(header, sizeof header);
     const uint32_t size = header[1] | (uint32_t{header[2]} << 8) | (uint32_t{header[3]} << 16) |
                           (uint32_t{header[4]} << 24);
-    if (header[0] != vaBinary || size > static_cast<uint64_t>(stream.Remaining()))
+    if (header[0] != vaBinary)
         throw Exception(framework_text::StreamReadError);
-    std::vector<uint8_t> bytes(size);
-    stream.ReadBuffer(bytes.data(), size);
-    return bytes;
+    return stream.ReadBytes(size);
 }

@@ -13,7 +13,10 @@ int64_t TStream::Size() {
 }
 
 int64_t TStream::Remaining() {
-    const int64_t rest = Size() - Position();
+    const int64_t position = Position();
+    if (position < 0)
+        return -1;
+    const int64_t rest = Size() - position;
     return rest < 0 ? 0 : rest;
 }
 
@@ -27,15 +30,53 @@ void TStream::WriteBuffer(const void *buffer, int64_t count) {
         throw Exception(framework_text::StreamWriteError);
 }
 
-int64_t TStream::CopyFrom(TStream &source, int64_t count) {
-    if (count == 0)
-        count = source.Remaining();
-    if (count < 0) // would size the chunk from a negative number
+namespace {
+// The most a reader asks of a stream at once when it cannot know what is there.
+constexpr int64_t ReadStep = int64_t{1} << 20;
+} // namespace
+
+std::vector<uint8_t> TStream::ReadBytes(int64_t count) {
+    const int64_t rest = Remaining();
+    if (count < 0 || (rest >= 0 && count > rest))
         throw Exception(framework_text::StreamReadError);
-    std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(count, 1 << 20)));
+    std::vector<uint8_t> bytes;
+    if (rest >= 0) {
+        bytes.resize(static_cast<size_t>(count));
+        ReadBuffer(bytes.data(), count);
+        return bytes;
+    }
+    while (static_cast<int64_t>(bytes.size()) < count) {
+        const int64_t have = static_cast<int64_t>(bytes.size());
+        const int64_t n = std::min(ReadStep, count - have);
+        if (bytes.capacity() < static_cast<size_t>(have + n))
+            bytes.reserve(std::max(bytes.capacity() * 2, static_cast<size_t>(have + n)));
+        bytes.resize(static_cast<size_t>(have + n));
+        ReadBuffer(bytes.data() + have, n);
+    }
+    return bytes;
+}
+
+int64_t TStream::CopyFrom(TStream &source, int64_t count) {
+    const bool toTheEnd = count == 0;
+    if (toTheEnd)
+        count = source.Remaining();
+    if (count < 0 && !toTheEnd) // would size the chunk from a negative number
+        throw Exception(framework_text::StreamReadError);
+    std::vector<uint8_t> chunk(
+        static_cast<size_t>(count < 0 ? ReadStep : std::min(count, ReadStep)));
+    if (count < 0) { // a source that cannot tell its size: copy until it ends
+        int64_t copied = 0;
+        while (const int64_t n = source.Read(chunk.data(), static_cast<int64_t>(chunk.size()))) {
+            if (n < 0)
+                throw Exception(framework_text::StreamReadError);
+            WriteBuffer(chunk.data(), n);
+            copied += n;
+        }
+        return copied;
+    }
     int64_t left = count;
     while (left > 0) {
-        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(chunk.size()));
+        const int64_t n = std::min<int64_t>(left, ReadStep);
         source.ReadBuffer(chunk.data(), n);
         WriteBuffer(chunk.data(), n);
         left -= n;
@@ -107,9 +148,12 @@ std::vector<uint8_t> TMemoryStream::TakeBytes() {
 void TMemoryStream::LoadFromFile(const std::string &fileName) {
     TFileStream file(fileName, TFileMode::fmOpenRead);
     Clear();
-    const int64_t size = file.Size();
-    FData.resize(static_cast<size_t>(size));
-    file.ReadBuffer(FData.data(), size);
+    if (file.Remaining() < 0) { // a pipe: whatever it gives until it ends
+        CopyFrom(file, 0);
+        FPosition = 0;
+        return;
+    }
+    FData = file.ReadBytes(file.Remaining());
 }
 
 void TMemoryStream::SaveToFile(const std::string &fileName) {

@@ -19,12 +19,18 @@ class TStream {
 
     int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
-    // Bytes between the position and the end: what a reader can still hope to get.
+    // Bytes between the position and the end: what a reader can still hope to get; -1 when the
+    // stream cannot tell (a pipe, which cannot seek).
     int64_t Remaining();
 
     // All or nothing: a short read raises "Stream read error", a short write "Stream write error".
     void ReadBuffer(void *buffer, int64_t count);
     void WriteBuffer(const void *buffer, int64_t count);
+    // Reads count bytes into a new block, all or nothing like ReadBuffer. A count beyond what the
+    // stream holds is refused before anything is allocated; from a stream that cannot tell its
+    // size the block grows in bounded steps as the bytes arrive, so a lying count costs no more
+    // memory than the bytes really there.
+    std::vector<uint8_t> ReadBytes(int64_t count);
     // Copies count bytes from source (all that remain when count is 0); returns the bytes copied.
     int64_t CopyFrom(TStream &source, int64_t count);
 };

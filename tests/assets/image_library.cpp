@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 namespace {
 using Sizes = std::vector<std::pair<int32_t, int32_t>>;
@@ -67,6 +68,27 @@ const MalformedCase kCases[] = {
     {"WidthNegative", [](auto &b) { SetWidth(b, 0, -4); }, image_text::NoBits},
     {"HeightNegative", [](auto &b) { SetHeight(b, 0, -1); }, image_text::NoBits},
     {"LaterImageWidthZero", [](auto &b) { SetWidth(b, 2, 0); }, image_text::NoBits},
+    // An image's own size check speaks before the stream runs out behind it.
+    {"OnlyImageWidthZeroNothingBehind",
+     [](auto &b) {
+         SetCount(b, 1);
+         SetWidth(b, 0, 0);
+         CutTo(b, streams::ImageEntryOffset(kSizes, 0) + streams::ImageEntryHeaderBytes);
+     },
+     image_text::NoBits},
+    {"OnlyImageHeightNegativeNothingBehind",
+     [](auto &b) {
+         SetCount(b, 1);
+         SetHeight(b, 0, -3);
+         CutTo(b, streams::ImageEntryOffset(kSizes, 0) + streams::ImageEntryHeaderBytes);
+     },
+     image_text::NoBits},
+    {"FirstOfFourWidthZeroNothingBehind",
+     [](auto &b) {
+         SetWidth(b, 0, 0);
+         CutTo(b, streams::ImageEntryOffset(kSizes, 0) + streams::ImageEntryHeaderBytes);
+     },
+     image_text::NoBits},
     {"HeightHuge", [](auto &b) { SetHeight(b, 1, INT32_MAX); }, kReadError},
     {"SizeHuge",
      [](auto &b) {
@@ -84,17 +106,17 @@ const MalformedCase kCases[] = {
     {"LastPixelMissing", [](auto &b) { b.pop_back(); }, kReadError},
 };
 
-class ImageStreamCases : public ::testing::TestWithParam<MalformedCase> {};
+class ImageStreamCases : public ::testing::TestWithParam<std::tuple<MalformedCase, TSource>> {};
 
 TEST_P(ImageStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
-    const MalformedCase &c = GetParam();
+    const auto &[c, source] = GetParam();
     std::vector<uint8_t> bytes = Good();
     c.Change(bytes);
 
     TGameImages images;
     ReadInto(images, Good()); // a failed read must also drop what was there before
     allocation_guard::Reset();
-    const std::string error = ErrorOf([&] { ReadInto(images, bytes); });
+    const std::string error = ErrorOf([&] { ReadInto(images, bytes, source); });
 
     if (c.Error.empty()) {
         EXPECT_EQ(error, "(no error)");
@@ -105,14 +127,20 @@ TEST_P(ImageStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
     EXPECT_EQ(error, c.Error);
     EXPECT_EQ(images.Count(), 0);
     EXPECT_EQ(ErrorOf([&] { images.GetImage(0); }), image_text::IndexOutOfRange);
-    // Nothing bigger than the stream itself may be asked for because of a lying header.
+    // Nothing bigger than the stream itself may be asked for because of a lying header; a
+    // stream that cannot tell its size is read in steps of at most 1 MiB.
     if (allocation_guard::Active()) {
-        EXPECT_LT(allocation_guard::LargestRequest(), size_t{1} << 20);
+        EXPECT_LE(allocation_guard::LargestRequest(), size_t{1} << 20);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, ImageStreamCases, ::testing::ValuesIn(kCases),
-                         [](const auto &testCase) { return std::string(testCase.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Images, ImageStreamCases,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(TSource::Memory, TSource::Pipe)),
+                         [](const auto &testCase) {
+                             return std::string(std::get<0>(testCase.param).Name) +
+                                    SourceName(std::get<1>(testCase.param));
+                         });
 
 TEST(ImageLibrary, ReadsRecordsAndWritesTheSameBytes) {
     const std::vector<uint8_t> bytes = streams::ImageStream(kSizes, "Il10");

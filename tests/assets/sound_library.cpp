@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 namespace {
 const std::vector<int32_t> kSizes = {5, 17, 1};
@@ -60,6 +61,20 @@ const MalformedCase kCases[] = {
     {"SizeZero", [](auto &b) { SetSize(b, 0, 0); }, sound_text::NoData},
     {"LaterSizeZero", [](auto &b) { SetSize(b, 2, 0); }, sound_text::NoData},
     {"SizeNegative", [](auto &b) { SetSize(b, 1, -5); }, sound_text::NoData},
+    // A sound's own size check speaks before the stream runs out behind it.
+    {"OnlySoundSizeZeroNothingBehind",
+     [](auto &b) {
+         SetCount(b, 1);
+         SetSize(b, 0, 0);
+         CutTo(b, streams::SoundEntryOffset(kSizes, 0) + streams::SoundEntryHeaderBytes);
+     },
+     sound_text::NoData},
+    {"FirstOfThreeSizeZeroNothingBehind",
+     [](auto &b) {
+         SetSize(b, 0, 0);
+         CutTo(b, streams::SoundEntryOffset(kSizes, 0) + streams::SoundEntryHeaderBytes);
+     },
+     sound_text::NoData},
     {"SizeOneTooMany", [](auto &b) { SetSize(b, 2, 2); }, kReadError},
     {"SizeHuge", [](auto &b) { SetSize(b, 1, INT32_MAX); }, kReadError},
     {"Empty", [](auto &b) { b.clear(); }, kReadError},
@@ -72,17 +87,17 @@ const MalformedCase kCases[] = {
     {"LastSampleMissing", [](auto &b) { b.pop_back(); }, kReadError},
 };
 
-class SoundStreamCases : public ::testing::TestWithParam<MalformedCase> {};
+class SoundStreamCases : public ::testing::TestWithParam<std::tuple<MalformedCase, TSource>> {};
 
 TEST_P(SoundStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
-    const MalformedCase &c = GetParam();
+    const auto &[c, source] = GetParam();
     std::vector<uint8_t> bytes = Good();
     c.Change(bytes);
 
     TGameSounds sounds;
     ReadInto(sounds, Good()); // a failed read must also drop what was there before
     allocation_guard::Reset();
-    const std::string error = ErrorOf([&] { ReadInto(sounds, bytes); });
+    const std::string error = ErrorOf([&] { ReadInto(sounds, bytes, source); });
 
     if (c.Error.empty()) {
         EXPECT_EQ(error, "(no error)");
@@ -93,13 +108,19 @@ TEST_P(SoundStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
     EXPECT_EQ(error, c.Error);
     EXPECT_EQ(sounds.Count(), 0);
     EXPECT_EQ(ErrorOf([&] { sounds.GetSound(0); }), sound_text::IndexOutOfRange);
+    // A stream that cannot tell its size is read in steps of at most 1 MiB.
     if (allocation_guard::Active()) {
-        EXPECT_LT(allocation_guard::LargestRequest(), size_t{1} << 20);
+        EXPECT_LE(allocation_guard::LargestRequest(), size_t{1} << 20);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, SoundStreamCases, ::testing::ValuesIn(kCases),
-                         [](const auto &testCase) { return std::string(testCase.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundStreamCases,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(TSource::Memory, TSource::Pipe)),
+                         [](const auto &testCase) {
+                             return std::string(std::get<0>(testCase.param).Name) +
+                                    SourceName(std::get<1>(testCase.param));
+                         });
 
 TEST(SoundLibrary, ReadsRecordsAndWritesTheSameBytes) {
     std::vector<uint8_t> bytes = streams::SoundStream(kSizes, "sL10");

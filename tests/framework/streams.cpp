@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -104,6 +106,50 @@ TEST(FileStream, SaveLoadAndShortRead) {
     EXPECT_EQ(file.Remaining(), 1);
     EXPECT_EQ(ErrorOf([&] { file.ReadBuffer(buffer, 2); }), "Stream read error");
     std::remove(name.c_str());
+}
+
+// A named pipe fed by a thread: the reader meets a stream that cannot seek, as from a shell's |.
+class PipeFile {
+  public:
+    explicit PipeFile(std::vector<uint8_t> bytes)
+        : FName(TempName("fifo_" + std::to_string(::getpid()))) {
+        std::remove(FName.c_str());
+        EXPECT_EQ(::mkfifo(FName.c_str(), 0600), 0);
+        FWriter = std::thread([this, bytes = std::move(bytes)] {
+            TFileStream out(FName, TFileMode::fmOpenWrite);
+            out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        });
+    }
+    ~PipeFile() {
+        FWriter.join();
+        std::remove(FName.c_str());
+    }
+    const std::string &Name() const { return FName; }
+
+  private:
+    std::string FName;
+    std::thread FWriter;
+};
+
+TEST(FileStream, APipeReadsInStepsWithoutKnowingItsSize) {
+    std::vector<uint8_t> bytes(3 * 1024 * 1024 + 17);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 31 + 7);
+    {
+        PipeFile pipe(bytes);
+        TMemoryStream whole;
+        whole.LoadFromFile(pipe.Name());
+        EXPECT_EQ(whole.Bytes(), bytes);
+        EXPECT_EQ(whole.Position(), 0);
+    }
+    {
+        PipeFile pipe(bytes);
+        TFileStream file(pipe.Name(), TFileMode::fmOpenRead);
+        EXPECT_EQ(file.Remaining(), -1);
+        EXPECT_EQ(file.ReadBytes(10), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
+        // More than the pipe holds: the read error once it ends, not a block of the size asked.
+        EXPECT_EQ(ErrorOf([&] { file.ReadBytes(int64_t{1} << 40); }), "Stream read error");
+    }
 }
 
 TEST(BinaryValue, FramesBytesAndRefusesALyingCount) {
