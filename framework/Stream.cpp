@@ -14,10 +14,10 @@ int64_t TStream::Size() {
 
 int64_t TStream::Remaining() {
     const int64_t position = Position();
-    if (position < 0)
+    const int64_t size = position < 0 ? -1 : Size();
+    if (size < 0)
         return -1;
-    const int64_t rest = Size() - position;
-    return rest < 0 ? 0 : rest;
+    return size > position ? size - position : 0;
 }
 
 void TStream::ReadBuffer(void *buffer, int64_t count) {

@@ -73,8 +73,11 @@ class VorlanLib : public ::testing::Test {
 
     fs::path At(const std::string &name) const { return FDir / name; }
 
-    Result Run(const std::vector<std::string> &args) const {
+    // pipeFrom: a file fed to the tool's standard input through a pipe.
+    Result Run(const std::vector<std::string> &args, const fs::path &pipeFrom = {}) const {
         std::string command = Quoted(VORLAN_LIB_TOOL);
+        if (!pipeFrom.empty())
+            command = "cat " + Quoted(pipeFrom) + " | " + command;
         // Appended piece by piece: GCC 12 at -O3 warns of overlapping copies (falsely) in
         // " " + Quoted(arg).
         for (const std::string &arg : args) {
@@ -227,10 +230,72 @@ TEST_P(MalformedLibraries, EveryReadingCommandGivesTheLibraryErrorAndWritesNothi
 INSTANTIATE_TEST_SUITE_P(Files, MalformedLibraries, ::testing::ValuesIn(kMalformed),
                          [](const auto &testCase) { return std::string(testCase.param.Name); });
 
-TEST_F(VorlanLib, UnknownExtensionOrCommandIsAUsageError) {
-    WriteFile(At("a.bin"), Images());
+// Where the name does not tell the kind (a pipe, a name without the ending) the signature does;
+// where the name tells it, the name decides.
+TEST_F(VorlanLib, KindComesFromTheNameOrElseFromTheSignature) {
+    Bytes images = Images();
+    images.push_back(0xee); // not part of the library
+    WriteFile(At("a.bin"), images);
+    WriteFile(At("b"), Sounds());
+    WriteFile(At("c.sdl"), Images());
+    WriteFile(At("d.bin"), streams::ImageStream(kImageSizes, "IL11"));
+    WriteFile(At("e.bin"), Bytes{'I', 'L'});
+    const std::string imagesValid = "valid image library, 4 images, " +
+                                    std::to_string(images.size() - 1) +
+                                    " bytes (1 byte after the last entry ignored)\n";
+    const std::string soundsValid =
+        "valid sound library, 3 sounds, " + std::to_string(Sounds().size()) + " bytes\n";
+    const std::string neither =
+        "\" is neither an image library (IL10) nor a sound library (SL10)\n";
+    struct Case {
+        std::vector<std::string> Args;
+        fs::path PipeFrom;
+        int Exit;
+        std::string Out; // stdout, or stderr when Exit is not 0
+    };
+    const Case cases[] = {
+        {{"check", At("a.bin")}, {}, 0, At("a.bin").string() + ": " + imagesValid},
+        {{"check", At("b")}, {}, 0, At("b").string() + ": " + soundsValid},
+        {{"check", "-"}, At("a.bin"), 0, "-: " + imagesValid},
+        {{"check", "-"}, At("b"), 0, "-: " + soundsValid},
+        {{"check", "/dev/stdin"}, At("b"), 0, "/dev/stdin: " + soundsValid},
+        {{"check", At("c.sdl")}, {}, 1, "Not a valid Sound Library File\n"},
+        {{"check", At("d.bin")}, {}, 1, "\"" + At("d.bin").string() + neither},
+        {{"check", "-"}, At("d.bin"), 1, "\"-" + neither},
+        {{"check", "-"}, At("e.bin"), 1, "\"-" + neither},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Args.back() + " " + c.PipeFrom.string());
+        const Result r = Run(c.Args, c.PipeFrom);
+        EXPECT_EQ(r.Exit, c.Exit);
+        EXPECT_EQ(c.Exit == 0 ? r.Out : r.Err, c.Out);
+    }
+}
+
+// Every reading command takes a library piped in, and gives what it gives for the file.
+TEST_F(VorlanLib, ReadingCommandsTakeAPipe) {
+    WriteFile(At("a.iml"), Images());
+    WriteFile(At("b.sdl"), Sounds());
+    for (const char *name : {"a.iml", "b.sdl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run({"info", "-"}, At(name)).Out, Run({"info", At(name)}).Out);
+        const std::string copy = std::string("copy-") + name;
+        ASSERT_EQ(Run({"copy", "-", At(copy)}, At(name)).Exit, 0);
+        EXPECT_EQ(ReadFile(At(copy)), ReadFile(At(name)));
+        ASSERT_EQ(Run({"unpack", "-", At(std::string("dir-") + name)}, At(name)).Exit, 0);
+        ASSERT_EQ(Run({"pack", At(std::string("dir-") + name), At(copy)}).Exit, 0);
+        EXPECT_EQ(ReadFile(At(copy)), ReadFile(At(name)));
+    }
+    // A damaged library through a pipe fails as the file does.
+    WriteFile(At("cut.iml"), Head(Images(), Images().size() - 1));
+    const Result cut = Run({"check", "-"}, At("cut.iml"));
+    EXPECT_EQ(cut.Exit, 1);
+    EXPECT_EQ(cut.Err, "Stream read error\n");
+}
+
+TEST_F(VorlanLib, UnknownCommandOrMissingOperandIsAUsageError) {
     for (const auto &args : std::vector<std::vector<std::string>>{
-             {"check", At("a.bin")}, {"frobnicate", "x"}, {"check"}, {}, {"copy", "a.iml"}}) {
+             {"frobnicate", "x"}, {"check"}, {}, {"copy", "a.iml"}}) {
         const Result r = Run(args);
         EXPECT_EQ(r.Exit, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.Err.find("usage:"), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include "Bmp.h"
 #include "Files.h"
+#include "Input.h"
 #include "Manifest.h"
 #include "Wav.h"
 #include "assets/GameImages.h"
@@ -14,21 +15,9 @@
 #include <set>
 
 namespace {
-LibraryKind KindOf(const std::string &path) {
-    if (HasExtension(path, "iml"))
-        return LibraryKind::Image;
-    if (HasExtension(path, "sdl"))
-        return LibraryKind::Sound;
-    throw UsageError("cannot tell the library kind of \"" + path +
-                     "\": the name must end in .iml (images) or .sdl (sounds)");
-}
-
-// Reads a library file the way the game does; returns the bytes the library took up, so
-// callers can tell about bytes after the last entry.
-template <typename List> int64_t ReadLibrary(const std::string &path, List &list) {
-    TFileStream file(path, TFileMode::fmOpenRead);
-    list.ReadData(file);
-    return file.Position();
+// Reads the library the way the game does.
+template <typename List> void ReadLibrary(TLibraryInput &input, List &list) {
+    list.ReadData(input.Stream());
 }
 
 template <typename List> std::vector<uint8_t> Written(const List &list) {
@@ -79,30 +68,31 @@ std::string Join(const std::string &dir, const std::string &name) {
 } // namespace
 
 int CheckCommand(const std::string &file, std::ostream &out) {
-    int64_t used = 0;
-    int64_t size = 0;
+    TLibraryInput input(file);
     std::string summary;
-    if (KindOf(file) == LibraryKind::Image) {
+    if (input.Kind() == LibraryKind::Image) {
         TGameImages images;
-        used = ReadLibrary(file, images);
+        ReadLibrary(input, images);
         summary = "image library, " + Plural(images.Count(), "image");
     } else {
         TGameSounds sounds;
-        used = ReadLibrary(file, sounds);
+        ReadLibrary(input, sounds);
         summary = "sound library, " + Plural(sounds.Count(), "sound");
     }
-    size = TFileStream(file, TFileMode::fmOpenRead).Size();
+    const int64_t used = input.BytesRead();
+    const int64_t after = input.BytesLeft();
     out << file << ": valid " << summary << ", " << used << " bytes";
-    if (size > used)
-        out << " (" << Plural(size - used, "byte") << " after the last entry ignored)";
+    if (after > 0)
+        out << " (" << Plural(after, "byte") << " after the last entry ignored)";
     out << "\n";
     return 0;
 }
 
 int InfoCommand(const std::string &file, std::ostream &out) {
-    if (KindOf(file) == LibraryKind::Image) {
+    TLibraryInput input(file);
+    if (input.Kind() == LibraryKind::Image) {
         TGameImages images;
-        ReadLibrary(file, images);
+        ReadLibrary(input, images);
         const TGameImageLibHeader &h = images.Header();
         out << "kind: image library\n"
             << "signature: " << Escaped(reinterpret_cast<const uint8_t *>(h.Signature), 4) << "\n"
@@ -116,7 +106,7 @@ int InfoCommand(const std::string &file, std::ostream &out) {
         }
     } else {
         TGameSounds sounds;
-        ReadLibrary(file, sounds);
+        ReadLibrary(input, sounds);
         out << "kind: sound library\n"
             << "signature: " << Escaped(reinterpret_cast<const uint8_t *>(sounds.Signature()), 4)
             << "\n"
@@ -133,13 +123,14 @@ int InfoCommand(const std::string &file, std::ostream &out) {
 
 int CopyCommand(const std::string &in, const std::string &out) {
     std::vector<uint8_t> bytes;
-    if (KindOf(in) == LibraryKind::Image) {
+    TLibraryInput input(in);
+    if (input.Kind() == LibraryKind::Image) {
         TGameImages images;
-        ReadLibrary(in, images);
+        ReadLibrary(input, images);
         bytes = Written(images);
     } else {
         TGameSounds sounds;
-        ReadLibrary(in, sounds);
+        ReadLibrary(input, sounds);
         bytes = Written(sounds);
     }
     ReplaceFile(out, bytes);
@@ -147,14 +138,15 @@ int CopyCommand(const std::string &in, const std::string &out) {
 }
 
 int UnpackCommand(const std::string &file, const std::string &dir) {
-    const LibraryKind kind = KindOf(file);
+    TLibraryInput input(file);
+    const LibraryKind kind = input.Kind();
     // Everything is read and checked before the folder is touched.
     TGameImages images;
     TGameSounds sounds;
     if (kind == LibraryKind::Image)
-        ReadLibrary(file, images);
+        ReadLibrary(input, images);
     else
-        ReadLibrary(file, sounds);
+        ReadLibrary(input, sounds);
 
     std::error_code error;
     std::filesystem::create_directories(dir, error);

@@ -14,7 +14,8 @@
 namespace {
 // A usage error shows the synopsis of the help text.
 const std::string Usage = command_line::Synopsis(help_text::VorlanLib) +
-                          "FILE, IN: a library named *.iml (images) or *.sdl (sounds)\n";
+                          "FILE, IN: a library (*.iml images, *.sdl sounds, any other name by its\n"
+                          "signature), or - for the standard input\n";
 
 int Run(const std::vector<std::string> &args) {
     if (args.empty())
