@@ -25,9 +25,9 @@ namespace audio_test {
 
 inline constexpr int Rate = 44100;
 
-// A PCM sound of the given format, samples given as values in -1 .. 1 per frame (mono: the
-// same on both sides of a stereo format).
-struct TToneSpec {
+// A tone's description: a PCM sound of the given format, samples given as values in -1 .. 1 per
+// frame (mono: the same on both sides of a stereo format).
+struct TTone {
     int Frames = 4410;
     int Channels = 1;
     int Bits = 16;
@@ -38,18 +38,18 @@ struct TToneSpec {
     double Level = 0.25;
 };
 
-inline std::unique_ptr<uint8_t[]> ToneBytes(const TToneSpec &spec, int32_t &size) {
-    const int block = spec.Channels * spec.Bits / 8;
-    size = spec.Frames * block;
+inline std::unique_ptr<uint8_t[]> ToneBytes(const TTone &tone, int32_t &size) {
+    const int block = tone.Channels * tone.Bits / 8;
+    size = tone.Frames * block;
     auto data = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
-    for (int i = 0; i < spec.Frames; ++i) {
+    for (int i = 0; i < tone.Frames; ++i) {
         const double v =
-            spec.Frequency == 0.0
-                ? spec.Level
-                : spec.Level * std::sin(2.0 * M_PI * spec.Frequency * i / spec.SampleRate);
-        for (int c = 0; c < spec.Channels; ++c) {
-            uint8_t *p = data.get() + i * block + c * spec.Bits / 8;
-            if (spec.Bits == 8) {
+            tone.Frequency == 0.0
+                ? tone.Level
+                : tone.Level * std::sin(2.0 * M_PI * tone.Frequency * i / tone.SampleRate);
+        for (int c = 0; c < tone.Channels; ++c) {
+            uint8_t *p = data.get() + i * block + c * tone.Bits / 8;
+            if (tone.Bits == 8) {
                 *p = static_cast<uint8_t>(std::lround(128 + 127 * v));
             } else {
                 const auto s = static_cast<int16_t>(std::lround(32767 * v));
@@ -61,35 +61,35 @@ inline std::unique_ptr<uint8_t[]> ToneBytes(const TToneSpec &spec, int32_t &size
     return data;
 }
 
-inline TGameSoundHeader ToneHeader(const TToneSpec &spec, int32_t size) {
+inline TGameSoundHeader ToneHeader(const TTone &tone, int32_t size) {
     TGameSoundHeader h{};
     h.Format.wFormatTag = 1;
-    h.Format.nChannels = static_cast<uint16_t>(spec.Channels);
-    h.Format.nSamplesPerSec = static_cast<uint32_t>(spec.SampleRate);
-    h.Format.nBlockAlign = static_cast<uint16_t>(spec.Channels * spec.Bits / 8);
+    h.Format.nChannels = static_cast<uint16_t>(tone.Channels);
+    h.Format.nSamplesPerSec = static_cast<uint32_t>(tone.SampleRate);
+    h.Format.nBlockAlign = static_cast<uint16_t>(tone.Channels * tone.Bits / 8);
     h.Format.nAvgBytesPerSec = h.Format.nSamplesPerSec * h.Format.nBlockAlign;
-    h.Format.wBitsPerSample = static_cast<uint16_t>(spec.Bits);
+    h.Format.wBitsPerSample = static_cast<uint16_t>(tone.Bits);
     h.Name[0] = 4;
     std::memcpy(h.Name + 1, "tone", 4);
-    h.Pan = spec.Pan;
-    h.Volume = spec.Volume;
+    h.Pan = tone.Pan;
+    h.Volume = tone.Volume;
     h.Size = size;
     return h;
 }
 
-inline void FillSounds(TGameSounds &sounds, const std::vector<TToneSpec> &specs) {
+inline void FillSounds(TGameSounds &sounds, const std::vector<TTone> &tones) {
     sounds.Clear();
     sounds.SetSignature("SL10");
-    for (const TToneSpec &spec : specs) {
+    for (const TTone &tone : tones) {
         int32_t size = 0;
-        auto data = ToneBytes(spec, size);
-        sounds.AddSound(ToneHeader(spec, size), std::move(data));
+        auto data = ToneBytes(tone, size);
+        sounds.AddSound(ToneHeader(tone, size), std::move(data));
     }
 }
 
-inline void WriteLibraryFile(const std::string &path, const std::vector<TToneSpec> &specs) {
+inline void WriteLibraryFile(const std::string &path, const std::vector<TTone> &tones) {
     TGameSounds sounds;
-    FillSounds(sounds, specs);
+    FillSounds(sounds, tones);
     TMemoryStream stream;
     sounds.WriteData(stream);
     stream.SaveToFile(path);

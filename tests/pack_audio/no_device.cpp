@@ -18,7 +18,7 @@ namespace {
     auto *lib = new TGameSoundLib(&form);
     auto *audio = new TGameAudio(&form);
     auto *midi = new TGameMidi(&form);
-    FillSounds(lib->Sounds(), {TToneSpec{}});
+    FillSounds(lib->Sounds(), {TTone{}});
     audio->SetSoundLibrary(lib);
     int events = 0;
     audio->OnInitialize = [&](TComponent *) {

@@ -35,7 +35,7 @@ TEST_F(NoSoundFont, EffectsPlayTheMusicIsSilentAndOneLineNamesThePackage) {
             auto *audio = new TGameAudio(&form);
             auto *midi = new TGameMidi(&form);
             // A tone of 0.3 s, then nothing but what the music would add.
-            FillSounds(lib->Sounds(), {TToneSpec{13230}});
+            FillSounds(lib->Sounds(), {TTone{13230}});
             audio->SetSoundLibrary(lib);
             midi->FileName = tune;
             // What the code under test writes to stderr meanwhile.

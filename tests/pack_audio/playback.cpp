@@ -16,8 +16,8 @@ struct TAudioForm {
 };
 
 // A 450 Hz tone of whole periods (98 samples each): as a loop it joins without a step.
-TToneSpec LoopTone() {
-    TToneSpec t;
+TTone LoopTone() {
+    TTone t;
     t.Frames = Rate / 5; // 0.2 s, 90 periods
     t.Frequency = 450.0;
     t.Level = 0.25;
@@ -78,7 +78,7 @@ TEST(Playback, ASecondStartReplacesTheLoopAndStopSilencesIt) {
 // pan and volume applied (pan 2000 leaves the left side 20 dB down, volume -600 both 6 dB).
 TEST(Playback, ASoundPlayedOnceIsHeardOnceForItsLengthAtItsLevels) {
     TDiskAudio disk("once");
-    TToneSpec s;
+    TTone s;
     s.Frames = 6615; // 0.15 s
     s.Frequency = 0;
     s.Level = 8000.0 / 32767;

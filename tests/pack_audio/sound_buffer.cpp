@@ -56,7 +56,7 @@ TEST(SoundBuffers, ExistOnlyAfterAStartWithANonEmptyLibrary) {
         SCOPED_TRACE(c.Name);
         TAudioForm f;
         if (c.Sounds >= 0) {
-            FillSounds(f.Lib->Sounds(), std::vector<TToneSpec>(size_t(c.Sounds)));
+            FillSounds(f.Lib->Sounds(), std::vector<TTone>(size_t(c.Sounds)));
             f.Audio->SetSoundLibrary(f.Lib);
         }
         if (c.Start)
@@ -78,7 +78,7 @@ TEST(SoundBuffers, SettingTheLibraryAfterAStartMakesBuffersWithoutTheEvent) {
     TDiskAudio disk("setlib");
     TAudioForm f;
     f.Audio->Initialize();
-    FillSounds(f.Lib->Sounds(), std::vector<TToneSpec>(3));
+    FillSounds(f.Lib->Sounds(), std::vector<TTone>(3));
     f.Audio->SetSoundLibrary(f.Lib);
     EXPECT_EQ(f.Audio->BufferCount(), 3);
     EXPECT_EQ(f.Initialized, 0);
@@ -105,17 +105,17 @@ TEST(SoundBuffers, HoldTheSoundConvertedWithPanAndVolume) {
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Channels << "ch " << c.Bits << "bit " << c.SampleRate
                                         << "Hz pan " << c.Pan << " vol " << c.Volume);
-        TToneSpec spec;
-        spec.Channels = c.Channels;
-        spec.Bits = c.Bits;
-        spec.SampleRate = c.SampleRate;
-        spec.Frames = c.SampleRate / 10; // a tenth of a second
-        spec.Frequency = 0;              // a constant level survives any resampling
-        spec.Level = 0.5;
-        spec.Pan = c.Pan;
-        spec.Volume = c.Volume;
+        TTone tone;
+        tone.Channels = c.Channels;
+        tone.Bits = c.Bits;
+        tone.SampleRate = c.SampleRate;
+        tone.Frames = c.SampleRate / 10; // a tenth of a second
+        tone.Frequency = 0;              // a constant level survives any resampling
+        tone.Level = 0.5;
+        tone.Pan = c.Pan;
+        tone.Volume = c.Volume;
         TAudioForm f;
-        FillSounds(f.Lib->Sounds(), {spec});
+        FillSounds(f.Lib->Sounds(), {tone});
         f.Audio->SetSoundLibrary(f.Lib);
         f.Audio->Initialize();
         const std::vector<int16_t> &s = f.Audio->SoundBuffer(0).Samples();
@@ -150,10 +150,10 @@ TEST(SoundBuffers, RefuseWhatNoBufferCanHold) {
         SCOPED_TRACE(c.Name);
         TAudioForm f;
         TGameSounds &sounds = f.Lib->Sounds();
-        FillSounds(sounds, {TToneSpec{}}); // a good sound first
+        FillSounds(sounds, {TTone{}}); // a good sound first
         int32_t size = 0;
-        auto data = ToneBytes(TToneSpec{}, size);
-        TGameSoundHeader h = ToneHeader(TToneSpec{}, size);
+        auto data = ToneBytes(TTone{}, size);
+        TGameSoundHeader h = ToneHeader(TTone{}, size);
         c.Spoil(h);
         sounds.AddSound(h, std::move(data));
         f.Audio->SetSoundLibrary(f.Lib);
@@ -169,7 +169,7 @@ TEST(SoundBuffers, RefuseWhatNoBufferCanHold) {
 TEST(SoundBuffers, ALostBufferMakesAllBuffersAnewFromTheFile) {
     TDiskAudio disk("lost");
     const std::string file = TempPath("lost.sl");
-    WriteLibraryFile(file, std::vector<TToneSpec>(3));
+    WriteLibraryFile(file, std::vector<TTone>(3));
     TAudioForm f;
     f.Lib->LoadFromFile(file);
     f.Audio->SetSoundLibrary(f.Lib);
@@ -184,7 +184,7 @@ TEST(SoundBuffers, ALostBufferMakesAllBuffersAnewFromTheFile) {
         };
     f.Audio->SoundBuffer(0).PlayLooping();
 
-    WriteLibraryFile(file, std::vector<TToneSpec>(4));
+    WriteLibraryFile(file, std::vector<TTone>(4));
     RemoveDevice();
     // The play that meets the loss is not heard; it frees the buffer it was called on.
     f.Audio->SoundBuffer(1).Play();
@@ -205,7 +205,7 @@ TEST(SoundBuffers, ALostBufferMakesAllBuffersAnewFromTheFile) {
 TEST(SoundBuffers, ALibraryKeptInMemoryKeepsItsSamplesAcrossALoss) {
     TDiskAudio disk("lostmem");
     TAudioForm f;
-    FillSounds(f.Lib->Sounds(), std::vector<TToneSpec>(2));
+    FillSounds(f.Lib->Sounds(), std::vector<TTone>(2));
     f.Audio->SetSoundLibrary(f.Lib);
     f.Audio->Initialize();
     EXPECT_EQ(f.Lib->Count(), 2);
@@ -229,7 +229,7 @@ TEST(SoundBuffers, StartsItselfWhenLoadedOnlyWithoutADisplay) {
         TAudioForm f;
         if (withScreen)
             new TFakeScreen(&f.Form);
-        FillSounds(f.Lib->Sounds(), {TToneSpec{}});
+        FillSounds(f.Lib->Sounds(), {TTone{}});
         f.Audio->SetSoundLibrary(f.Lib);
         f.Audio->Loaded();
         EXPECT_EQ(f.Initialized, withScreen ? 0 : 1);
@@ -242,23 +242,23 @@ TEST(SoundBuffers, ASecondStartHoldsWhatAFreshStartWould) {
     TDiskAudio disk("again");
     struct TCase {
         const char *Name;
-        void (*Change)(TToneSpec &);
+        void (*Change)(TTone &);
     };
     const TCase cases[] = {
-        {"unchanged", [](TToneSpec &) {}},
-        {"other samples", [](TToneSpec &t) { t.Level = 0.125; }},
-        {"other rate", [](TToneSpec &t) { t.SampleRate = 22050; }},
-        {"other bits", [](TToneSpec &t) { t.Bits = 16; }},
-        {"other pan", [](TToneSpec &t) { t.Pan = -300; }},
-        {"other volume", [](TToneSpec &t) { t.Volume = -300; }},
+        {"unchanged", [](TTone &) {}},
+        {"other samples", [](TTone &t) { t.Level = 0.125; }},
+        {"other rate", [](TTone &t) { t.SampleRate = 22050; }},
+        {"other bits", [](TTone &t) { t.Bits = 16; }},
+        {"other pan", [](TTone &t) { t.Pan = -300; }},
+        {"other volume", [](TTone &t) { t.Volume = -300; }},
     };
-    TToneSpec before;
+    TTone before;
     before.Bits = 8;
     before.SampleRate = 11025;
     before.Frames = 1103;
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        TToneSpec after = before;
+        TTone after = before;
         c.Change(after);
         TAudioForm f;
         FillSounds(f.Lib->Sounds(), {before, after});
@@ -283,7 +283,7 @@ TEST(SoundBuffers, AnotherComponentsStartLeavesTheBuffersLost) {
     TDiskAudio disk("other");
     TAudioForm a, b;
     for (TAudioForm *f : {&a, &b}) {
-        FillSounds(f->Lib->Sounds(), std::vector<TToneSpec>(2));
+        FillSounds(f->Lib->Sounds(), std::vector<TTone>(2));
         f->Audio->SetSoundLibrary(f->Lib);
         f->Audio->Initialize();
     }
@@ -322,7 +322,7 @@ TEST(SoundBuffers, MonoSoundsHoldWhatSDLsStereoConversionGives) {
                            {16, 32000}, {16, 44100}, {16, 48000}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Bits << "bit " << c.SampleRate << "Hz");
-        TToneSpec tone;
+        TTone tone;
         tone.Bits = c.Bits;
         tone.SampleRate = c.SampleRate;
         tone.Frames = c.SampleRate / 20;
@@ -355,7 +355,7 @@ TEST(SoundBuffers, MonoSoundsHoldWhatSDLsStereoConversionGives) {
 TEST(SoundBuffers, ASecondStartReadsALibraryFileAgain) {
     TDiskAudio disk("twicefile");
     const std::string file = TempPath("twice.sl");
-    WriteLibraryFile(file, std::vector<TToneSpec>(3));
+    WriteLibraryFile(file, std::vector<TTone>(3));
     TAudioForm f;
     f.Lib->LoadFromFile(file);
     f.Audio->SetSoundLibrary(f.Lib);
