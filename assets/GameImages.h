@@ -50,6 +50,7 @@ inline constexpr const char *NoBits = "TGameImage: GemMem Failed for ImgHdr.Bits
 inline constexpr const char *AssignNoTable = "TGameImages.AssignTo failed (GetMem): ";
 inline constexpr const char *AssignNoBits = "TGameImages.AssignTo failed";
 inline constexpr const char *IndexOutOfRange = "Image index out of range";
+inline constexpr const char *NoBitmap = "CreateDIBitmap failed";
 } // namespace image_text
 
 // The image library stream: "IL10" and the palette, then images of RowBytes(Width) * Height

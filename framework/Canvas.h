@@ -1,6 +1,6 @@
 #pragma once
-// What pictures are drawn onto: colours as the framework writes them and a block of 8-bit
-// palette indexes in memory.
+// What pictures are drawn onto: colours as the framework writes them, a block of 8-bit palette
+// indexes in memory, and the canvas that holds such a block.
 #include <cstdint>
 
 // Colours as the framework writes them: 0x00BBGGRR.
@@ -16,4 +16,15 @@ struct TPixels {
     int32_t Width;
     int32_t Height;
     int32_t Pitch; // bytes from one row to the next
+};
+
+// What a picture is drawn onto: a block of palette indexes and the colours they show.
+class TCanvas {
+  public:
+    virtual ~TCanvas() = default;
+    // The pixels to draw into; Bits is null when the canvas has none to give.
+    virtual TPixels DrawingPixels() = 0;
+    // The canvas's index that shows the colour: preferred itself where it shows exactly that
+    // colour, else the nearest. A canvas without colours of its own keeps preferred.
+    virtual uint8_t ColorIndex(TColor color, uint8_t preferred) const = 0;
 };

@@ -96,6 +96,16 @@ TGameCanvas::~TGameCanvas() {
     delete FCache;
 }
 
+uint8_t TGameCanvas::ColorIndex(TColor color, uint8_t preferred) const {
+    const TPaletteEntry *palette = FPalette ? FPalette() : nullptr;
+    if (!palette)
+        return preferred;
+    const TPaletteEntry &entry = palette[preferred];
+    if ((entry.Red | entry.Green << 8 | entry.Blue << 16) == static_cast<int>(color))
+        return preferred;
+    return NearestPaletteIndex(palette, color);
+}
+
 uint8_t TGameCanvas::NearestIndex(TColor color) const {
     return NearestPaletteIndex(FPalette ? FPalette() : nullptr, color);
 }

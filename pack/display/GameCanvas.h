@@ -32,12 +32,12 @@ struct TBrush {
     TColor Color = clWhite;
 };
 
-class TGameCanvas {
+class TGameCanvas : public TCanvas {
   public:
     // pixels: where the text goes (asked afresh each time, the surface may swap its memory);
     // palette: the display's 256 colours, for matching the font and brush colours.
     TGameCanvas(std::function<TPixels()> pixels, std::function<const TPaletteEntry *()> palette);
-    ~TGameCanvas();
+    ~TGameCanvas() override;
     TGameCanvas(const TGameCanvas &) = delete;
     TGameCanvas &operator=(const TGameCanvas &) = delete;
 
@@ -53,6 +53,10 @@ class TGameCanvas {
     // Hands the drawing context back; nothing happens when none is held.
     void Release() { FHandle = false; }
     int HandlesTaken() const { return FHandlesTaken; }
+
+    // For pictures drawn onto the surface (an image library's DrawImage).
+    TPixels DrawingPixels() override { return FPixels(); }
+    uint8_t ColorIndex(TColor color, uint8_t preferred) const override;
 
   private:
     struct Cache;

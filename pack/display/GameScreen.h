@@ -110,7 +110,7 @@ class TGameScreen : public TComponent {
     void SetShownPalette(int32_t k, int32_t n);
     void Present(const TGameSurface &page);
     void FreeImageSurfaces() { FImages.clear(); }
-    std::unique_ptr<TGameSurface> MakeImageSurface(const TGameImageRecord &image, uint8_t zero);
+    std::unique_ptr<TGameSurface> MakeImageSurface(const TGameImageLib &library, int32_t index);
 
     bool FFlippingEnabled = false;
     bool FInitialized = false;

@@ -23,22 +23,19 @@ void TGameScreen::SetImageLibrary(TGameImageLib *library, bool takePalette) {
         }
         FHasPalette = true;
     }
-    // The images reach their surfaces as the bitmap routines draw them: colour 0 is black
-    // whatever entry 0 holds, every other index keeps its own colour. With a black entry 0 (the
-    // game's palette) the indexes stay exactly as they are.
-    uint8_t zero = 0;
-    if (FHasPalette && PaletteRgb(FPalette[0]) != 0)
-        zero = NearestPaletteIndex(FPalette.data(), clBlack);
     for (int32_t n = 0; n < images.Count(); ++n)
-        FImages.push_back(MakeImageSurface(images.GetImage(n), zero));
+        FImages.push_back(MakeImageSurface(*library, n));
     FLibraryApplied = true;
     // A library read from a file lives on in the surfaces only.
     if (library->LoadedFromFile())
         library->Images().Clear();
 }
 
-std::unique_ptr<TGameSurface> TGameScreen::MakeImageSurface(const TGameImageRecord &image,
-                                                            uint8_t zero) {
+// An image's surface: the library draws the image onto it, every pixel opaque; its pixels of
+// index 0 are then the see-through ones of transparent draws.
+std::unique_ptr<TGameSurface> TGameScreen::MakeImageSurface(const TGameImageLib &library,
+                                                            int32_t index) {
+    const TGameImageRecord image = library.Images().GetImage(index);
     std::unique_ptr<TGameSurface> surface;
     try {
         surface = std::make_unique<TGameSurface>(this, image.Width, image.Height);
@@ -47,14 +44,8 @@ std::unique_ptr<TGameSurface> TGameScreen::MakeImageSurface(const TGameImageReco
         std::snprintf(text, sizeof text, display_text::MemorySurface, image.Width, image.Height);
         throw Exception(text);
     }
-    const int64_t rowBytes = RowBytes(image.Width);
-    for (int32_t row = 0; row < image.Height; ++row) {
-        const uint8_t *in = image.Bits + row * rowBytes;
-        uint8_t *out = surface->Bits() + int64_t{row} * image.Width;
-        std::memcpy(out, in, static_cast<size_t>(image.Width));
-        if (zero != 0)
-            std::replace(out, out + image.Width, uint8_t{0}, zero);
-    }
+    library.DrawImage(surface->Canvas(), 0, 0, index);
+    surface->ReleaseCanvas();
     surface->FindSpans();
     return surface;
 }
