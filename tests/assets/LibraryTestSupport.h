@@ -1,5 +1,6 @@
 #pragma once
 // Reading and writing lists through memory streams, and the exact-text check of a failure.
+#include "PipeLikeStream.h"
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 
@@ -13,25 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-// A stream that reads like a pipe: bytes in order, a few at a time, and no seeking, so it cannot
-// tell how much is left.
-class TPipeLikeStream : public TStream {
-  public:
-    explicit TPipeLikeStream(const std::vector<uint8_t> &bytes) : FBytes(bytes) {}
-    int64_t Read(void *buffer, int64_t count) override {
-        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(FBytes.size()) - FAt);
-        std::memcpy(buffer, FBytes.data() + FAt, static_cast<size_t>(n));
-        FAt += n;
-        return n;
-    }
-    int64_t Write(const void *, int64_t) override { return 0; }
-    int64_t Seek(int64_t, TSeekOrigin) override { return -1; }
-
-  private:
-    const std::vector<uint8_t> &FBytes;
-    int64_t FAt = 0;
-};
-
 enum class TSource { Memory, Pipe };
 inline const char *SourceName(TSource source) {
     return source == TSource::Memory ? "Memory" : "Pipe";
@@ -40,7 +22,7 @@ inline const char *SourceName(TSource source) {
 template <typename List>
 void ReadInto(List &list, const std::vector<uint8_t> &bytes, TSource source = TSource::Memory) {
     if (source == TSource::Pipe) {
-        TPipeLikeStream stream(bytes);
+        TPipeLikeStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
         list.ReadData(stream);
         return;
     }

@@ -2,6 +2,7 @@
 // very bytes it read and reads again into the same list, or fail with one of the library's own
 // texts and leave the list empty.
 #include "assets/LibraryStreams.h"
+#include "assets/PipeLikeStream.h"
 #include "fuzz_check.h"
 
 #include "assets/GameImages.h"
@@ -38,10 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TReadOnlyMemoryStream old(before.data(), static_cast<int64_t>(before.size()));
     images.ReadData(old);
 
+    // The same bytes through a stream that cannot seek (a pipe) must end the same way.
+    TGameImages piped;
+    std::string pipedError;
+    TPipeLikeStream pipe(data, static_cast<int64_t>(size));
+    try {
+        piped.ReadData(pipe);
+    } catch (const Exception &e) {
+        pipedError = e.what();
+    }
+
     TReadOnlyMemoryStream stream(data, static_cast<int64_t>(size));
     try {
         images.ReadData(stream);
     } catch (const Exception &e) {
+        Require(pipedError == e.what(), "a pipe gave another failure than memory");
         Require(KnownFailure(e.what()), "a failed read raised a text of its own");
         Require(images.Count() == 0, "a failed read left images in the list");
         bool refused = false;
@@ -55,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     Require(images.Count() >= 1, "a library without images was read");
+    Require(pipedError.empty(), "a pipe failed where memory did not");
+    RequireSameImages(images, piped, "a pipe gave another list than memory");
     int64_t end = static_cast<int64_t>(sizeof(TGameImageLibHeader));
     for (int32_t i = 0; i < images.Count(); ++i) {
         const TGameImageRecord image = images.GetImage(i);

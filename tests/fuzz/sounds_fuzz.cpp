@@ -2,6 +2,7 @@
 // very bytes it read and reads again into the same list, or fail with one of the library's own
 // texts and leave the list empty.
 #include "assets/LibraryStreams.h"
+#include "assets/PipeLikeStream.h"
 #include "fuzz_check.h"
 
 #include "assets/GameSounds.h"
@@ -38,10 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TReadOnlyMemoryStream old(before.data(), static_cast<int64_t>(before.size()));
     sounds.ReadData(old);
 
+    // The same bytes through a stream that cannot seek (a pipe) must end the same way.
+    TGameSounds piped;
+    std::string pipedError;
+    TPipeLikeStream pipe(data, static_cast<int64_t>(size));
+    try {
+        piped.ReadData(pipe);
+    } catch (const Exception &e) {
+        pipedError = e.what();
+    }
+
     TReadOnlyMemoryStream stream(data, static_cast<int64_t>(size));
     try {
         sounds.ReadData(stream);
     } catch (const Exception &e) {
+        Require(pipedError == e.what(), "a pipe gave another failure than memory");
         Require(KnownFailure(e.what()), "a failed read raised a text of its own");
         Require(sounds.Count() == 0, "a failed read left sounds in the list");
         bool refused = false;
@@ -55,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     Require(sounds.Count() >= 1, "a library without sounds was read");
+    Require(pipedError.empty(), "a pipe failed where memory did not");
+    RequireSameSounds(sounds, piped, "a pipe gave another list than memory");
     int64_t end = 8; // signature and count
     for (int32_t i = 0; i < sounds.Count(); ++i) {
         const TGameSoundRecord sound = sounds.GetSound(i);
