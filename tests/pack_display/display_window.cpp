@@ -5,7 +5,40 @@
 #include "framework/Cursor.h"
 
 namespace {
-using Window = DisplayFixture;
+// The dummy desktop is 4:3 (1024x768): the filled picture leaves no bars there, the picture in
+// whole multiples does (640x480 in the middle).
+class Window : public DisplayFixture {
+  protected:
+    Window() { integerScale = true; }
+};
+
+// The picture filling the dummy desktop: every window pixel is on the picture, 1.6 window
+// pixels to a picture pixel, and the pointer names the picture pixel drawn under it.
+using FilledWindow = DisplayFixture;
+
+TEST_F(FilledWindow, CursorPositionIsThePicturePixelUnderIt) {
+    int w = 0, h = 0;
+    platform::test_hooks::WindowSize(w, h);
+    ASSERT_EQ(w * 3, h * 4) << "the dummy desktop is no longer 4:3";
+    struct Case {
+        int x, y, wantX, wantY;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {w - 1, h - 1, 639, 479},
+        {w / 2, h / 2, 320, 240},
+        {w / 2 - 1, h / 2 - 1, 319, 239},
+        // The middle of picture pixel (100, 50) in a window of 1024x768: 1.6 pixels apiece.
+        {w * 201 / 1280, h * 101 / 960, 100, 50},
+    };
+    for (const Case &c : cases) {
+        platform::test_hooks::WarpPointer(c.x, c.y);
+        TPoint p;
+        GetCursorPos(p);
+        EXPECT_EQ(p.X, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(p.Y, c.wantY) << c.x << "," << c.y;
+    }
+}
 
 TEST_F(Window, CursorPositionIsClampedToTheScreenAlsoInTheLetterboxBars) {
     int w = 0, h = 0;
