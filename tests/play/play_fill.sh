@@ -31,7 +31,10 @@ say() { printf '[%5.1fs] %s: %s\n' "$(awk "BEGIN{print ($(now_us) - $started) / 
 fail() {
     say "FAILED: $*"
     keep=1
-    [ -s "$work/shot.png" ] && echo "the last screenshot: $work/shot.png"
+    if [ -s "$work/shot.rgb" ] && [ -n "${width:-}" ] &&
+        convert -size "${width}x${height}" -depth 8 "rgb:$work/shot.rgb" "$work/shot.png"; then
+        echo "the last screenshot: $work/shot.png"
+    fi
     echo "--- the game's output:"
     cat "$work/game.log" 2>/dev/null
     exit 1
@@ -58,14 +61,15 @@ covers_desktop() { [ "$(geometry)" = "0,0 ${width}x${height}" ]; }
 seen=""
 take() {
     [ -z "$game" ] || kill -0 "$game" 2>/dev/null || fail "the game ended early"
-    import -window root png:"$work/shot.png" 2>/dev/null || return 1
-    convert "$work/shot.png" -crop "${pic_w}x${height}+${pic_x}+0" +repage -sample '640x480!' \
+    import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || return 1
+    convert -size "${width}x${height}" -depth 8 "rgb:$work/shot.rgb" -crop "${pic_w}x${height}+${pic_x}+0" +repage -sample '640x480!' \
         -depth 8 "rgb:$work/picture.rgb" 2>/dev/null
 }
 bars_black() { # the columns left and right of the picture hold nothing but black
     local left right
-    left=$(convert "$work/shot.png" -crop "${pic_x}x${height}+0+0" -format '%[max]' info:)
-    right=$(convert "$work/shot.png" -crop "$((width - pic_x - pic_w))x${height}+$((pic_x + pic_w))+0" \
+    local raw=(-size "${width}x${height}" -depth 8 "rgb:$work/shot.rgb")
+    left=$(convert "${raw[@]}" -crop "${pic_x}x${height}+0+0" -format '%[max]' info:)
+    right=$(convert "${raw[@]}" -crop "$((width - pic_x - pic_w))x${height}+$((pic_x + pic_w))+0" \
         -format '%[max]' info:)
     seen="$seen; bars: brightest $left left, $right right"
     [ "$left" = 0 ] && [ "$right" = 0 ]
@@ -113,7 +117,9 @@ play_on() { # WIDTHxHEIGHT matchbox|none
     fi
     rm -f "$work/Highscore.dat"
     xdotool mousemove $((width / 2)) $((height / 2))
-    (cd "$work" && SDL_AUDIODRIVER=dummy exec ./Vorlan) >"$work/game.log" 2>&1 &
+    # No music: what is heard is play_round's part, and the synthesizer's thread would only
+    # take time from the pictures on two shared cores.
+    (cd "$work" && SDL_AUDIODRIVER=dummy exec ./Vorlan --nomusic) >"$work/game.log" 2>&1 &
     game=$!
     within 15 window_there || fail "no game window"
     within 5 covers_desktop || fail "the window is at $(geometry), not over the ${1} desktop"
