@@ -7,6 +7,10 @@
 #   bench/measure.sh [BUILD_DIR]        (default: build; builds what it needs there)
 #   RUNS=3 WINDOW=10 bench/measure.sh   (runs per program and renderer; seconds per measurement)
 #   RENDERERS="default software"        (the renderers measured; RENDERERS=default for one)
+#   SCREEN=1920x1080                    (the X screen's size; 640x480 by default, the picture
+#                                       as it is; larger screens add the scaling to 4:3 at the
+#                                       screen's height, for the floor as for the game)
+#   INTEGER_SCALE=1                     (both with --integer-scale: whole multiples only)
 #
 # About 11 minutes with the defaults, about 6 with RENDERERS=default. RUNS=1 WINDOW=3 checks the
 # script itself in about 3 minutes, 2 with RENDERERS=default (its figures are too short to quote).
@@ -37,6 +41,10 @@ build=${1:-$root/build}
 runs=${RUNS:-3}
 window=${WINDOW:-10}
 renderers=${RENDERERS:-default software}
+screen=${SCREEN:-640x480}
+integer_scale=${INTEGER_SCALE:-0}
+scale_option=()
+[ "$integer_scale" = 1 ] && scale_option=(--integer-scale)
 settle=2
 
 for tool in Xvfb xdotool cmake; do
@@ -46,6 +54,10 @@ case "$runs$window" in *[!0-9]*) echo "measure.sh: RUNS and WINDOW are whole num
 [ "$runs" -ge 1 ] && [ "$window" -ge 1 ] || { echo "measure.sh: RUNS and WINDOW are at least 1" >&2; exit 1; }
 # Both playing measurements must end before the round's minute does.
 [ "$window" -le 20 ] || { echo "measure.sh: WINDOW is at most 20 (a round lasts 60 s)" >&2; exit 1; }
+case "$screen" in [0-9]*x[0-9]*) ;; *) echo "measure.sh: SCREEN is WIDTHxHEIGHT, not $screen" >&2; exit 1 ;; esac
+screen_w=${screen%x*} screen_h=${screen#*x}
+case "$screen_w$screen_h" in *[!0-9]*) echo "measure.sh: SCREEN is WIDTHxHEIGHT, not $screen" >&2; exit 1 ;; esac
+[ "$screen_w" -ge 640 ] && [ "$screen_h" -ge 480 ] || { echo "measure.sh: SCREEN is at least 640x480" >&2; exit 1; }
 for renderer in $renderers; do
     case "$renderer" in default | software) ;; *) echo "measure.sh: RENDERERS holds default and/or software, not $renderer" >&2; exit 1 ;; esac
 done
@@ -68,13 +80,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" || exit 1
+start_xvfb "$work" "$screen" || exit 1
 ticks=$(getconf CLK_TCK)
 
 # ---- helpers ----
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 note() { echo "$3" >>"$work/res.$1.$2"; }              # note KEY WHAT VALUE
-value() { median <"$work/res.$1.$2" 2>/dev/null; }      # value KEY WHAT
+value() { median 2>/dev/null <"$work/res.$1.$2"; }      # value KEY WHAT
 frames_lines() { grep -c '^vorlan-stats: frames' "$1"; }
 
 # The next once-a-second line of the program: "t-us frames cpu-us", the frames being the line's
@@ -123,16 +135,33 @@ measure_window() {
     note "$key" "$phase.audio" "$(awk -v a=$((a2 - a1)) -v k="$ticks" -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", a / k / t * 1e8 }')"
 }
 
+# Where a place of the 640x480 picture is on the screen: the picture fills the screen's height
+# at 4:3 in the middle (or its width, on a screen narrower than 4:3), or with --integer-scale is
+# the largest whole multiple in the middle.
+factor=$((screen_w / 640 < screen_h / 480 ? screen_w / 640 : screen_h / 480))
+if [ "$integer_scale" = 1 ]; then
+    pic_w=$((640 * factor)) pic_h=$((480 * factor))
+elif [ $((screen_w * 3)) -ge $((screen_h * 4)) ]; then
+    pic_h=$screen_h pic_w=$((screen_h * 4 / 3))
+else
+    pic_w=$screen_w pic_h=$((screen_w * 3 / 4))
+fi
+pic_x=$(((screen_w - pic_w) / 2)) pic_y=$(((screen_h - pic_h) / 2))
+on_screen() { echo "$((pic_x + $1 * pic_w / 640)) $((pic_y + $2 * pic_h / 480))"; }
+
 # The pointer parked in the middle of the screen, away from the edges that scroll the landscape.
-park() { xdotool mousemove 320 240 2>/dev/null; }
+park() { xdotool mousemove $(on_screen 320 240) 2>/dev/null; }
 
 # One xdotool process moves the mouse every 16 ms, about once a frame, for the whole measurement
 # (one process, not one a move, so the mover itself loads the machine and the X server little).
 start_mover() {
     local chain=() n
+    local a b c d e
+    a=$(on_screen 200 180) b=$(on_screen 260 300) c=$(on_screen 380 320)
+    d=$(on_screen 440 200) e=$(on_screen 320 140)
     for n in $(seq $(((window + 5) * 13))); do
-        chain+=(mousemove 200 180 sleep 0.016 mousemove 260 300 sleep 0.016 mousemove 380 320
-            sleep 0.016 mousemove 440 200 sleep 0.016 mousemove 320 140 sleep 0.016)
+        chain+=(mousemove $a sleep 0.016 mousemove $b sleep 0.016 mousemove $c
+            sleep 0.016 mousemove $d sleep 0.016 mousemove $e sleep 0.016)
     done
     xdotool "${chain[@]}" 2>/dev/null &
     mover=$!
@@ -168,7 +197,7 @@ run_once() {
         export VORLAN_STATS=1
         [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
         echo "$EPOCHREALTIME" >"$work/exec"
-        exec "$exe"
+        exec "$exe" "${scale_option[@]}"
     ) >"$log" 2>&1 &
     prog=$!
     for _ in $(seq 300); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.05; done
@@ -241,7 +270,8 @@ compose=$(bench 'Compose/1/process_time')
 expand=$(bench 'Expand/process_time')
 copy8=$(bench 'Memcpy/1/process_time')
 copy32=$(bench 'Memcpy/4/process_time')
-for renderer in $renderers; do
+# The latency tool warps to places of the picture as screen places: a 640x480 screen only.
+[ "$screen" = 640x480 ] && for renderer in $renderers; do
     for n in $(seq "$runs"); do
         (
             cd "$build" || exit 1
@@ -274,7 +304,7 @@ met_if() {
 machine="$(lscpu | sed -n 's/^Model name: *//p' | head -n1), $(nproc) cores, $(free -g | awk '/^Mem:/ { print $2 }') GiB"
 sdl=$(pkg-config --modversion sdl2 2>/dev/null)
 echo
-echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, Xvfb 640x480x24, $runs runs each (medians), ${window} s a measurement."
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, Xvfb ${screen}x24$([ "$integer_scale" = 1 ] && echo ", --integer-scale"), $runs runs each (medians), ${window} s a measurement."
 echo "Audio: $(cat "$work/audio" 2>/dev/null || echo "the system's sound device")."
 echo "Load average before / after the runs: $load_before / $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine shows in the figures)."
 echo "Still mouse: the pointer parked in the middle of the screen; moving: moved about once a frame. The floor has no screens: its still figure stands beside every still one of the game."
@@ -318,9 +348,11 @@ for renderer in $renderers; do
     gr=$(value $g rss) fr=$(value $f rss) sm=$(value sf mb)
     allowed=$(known "$fr" "$sm" && awk -v f="$fr" -v s="$sm" 'BEGIN { printf "%.1f", 1.5 * f + 1.7 + s }' || echo "?")
     echo "| peak RSS, VmHWM (MB) | $name | $gr | $fr | $(ratio "$gr" "$fr") | <= 1.5 x floor + 1.7 + soundfont ($allowed): $(met_if 'g <= 1.5 * f + 1.7 + s' g="$gr" f="$fr" s="$sm") |"
-    lm=$(value "lat.$renderer" median) lx=$(value "lat.$renderer" max)
-    echo "| crosshair: presents after a mouse move until it shows (median / max) | $name | $lm / $lx | | | <= 2 (no frame beyond the one being drawn): $(met_if 'x <= 2' x="$lx") |"
-    echo "| presents that missed a retrace while playing (%) | $name | $(value "lat.$renderer" late) | | | |"
+    if [ "$screen" = 640x480 ]; then
+        lm=$(value "lat.$renderer" median) lx=$(value "lat.$renderer" max)
+        echo "| crosshair: presents after a mouse move until it shows (median / max) | $name | $lm / $lx | | | <= 2 (no frame beyond the one being drawn): $(met_if 'x <= 2' x="$lx") |"
+        echo "| presents that missed a retrace while playing (%) | $name | $(value "lat.$renderer" late) | | | |"
+    fi
 done
 echo "| soundfont load alone ($(basename "${sf_name:-?}")): ms / MB resident | - | $(value sf ms) / $(value sf mb) | | | |"
 echo "| compose the playing frame, text included (us, CPU) | bench | $compose | memcpy 640x480: $copy8 | $(ratio "$compose" "$copy8") | <= 4: $(met_if 'a <= 4 * b' a="$compose" b="$copy8") |"

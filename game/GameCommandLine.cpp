@@ -4,8 +4,9 @@
 
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
     static const std::vector<command_line::TOptionSpec> specs = {
-        {"window", false},    {"fullscreen", false}, {"nosound", false}, {"nomusic", false},
-        {"score-file", true}, {"music", true},       {"help", false},    {"version", false},
+        {"window", false},  {"fullscreen", false}, {"integer-scale", false},
+        {"nosound", false}, {"nomusic", false},    {"score-file", true},
+        {"music", true},    {"help", false},       {"version", false},
     };
     const command_line::TParsedCommandLine parsed = command_line::Parse(args, specs);
     TGameCommandLine result;
@@ -18,6 +19,8 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
             result.Options.Fullscreen = false;
         } else if (name == "fullscreen") {
             result.Options.Fullscreen = true;
+        } else if (name == "integer-scale") {
+            result.Options.IntegerScale = true;
         } else if (name == "nosound") {
             result.Options.Sound = false;
         } else if (name == "nomusic") {

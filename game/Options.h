@@ -3,11 +3,12 @@
 #include <string>
 
 struct TGameOptions {
-    bool Fullscreen = true; // --fullscreen (the default) or --window
-    bool Sound = true;      // --nosound turns the sound effects off
-    bool Music = true;      // --nomusic turns the music off
-    std::string ScoreFile;  // --score-file PATH: the score file to write ("" : the usual one)
-    std::string MusicFile;  // --music PATH: the music to play ("" : hintergrund.mid)
+    bool Fullscreen = true;    // --fullscreen (the default) or --window
+    bool IntegerScale = false; // --integer-scale: whole multiples only, not the whole height
+    bool Sound = true;         // --nosound turns the sound effects off
+    bool Music = true;         // --nomusic turns the music off
+    std::string ScoreFile;     // --score-file PATH: the score file to write ("" : the usual one)
+    std::string MusicFile;     // --music PATH: the music to play ("" : hintergrund.mid)
 };
 
 // The options of this run; the defaults until the program's start has read its command line.

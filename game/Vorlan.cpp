@@ -28,6 +28,8 @@ int main(int argc, char **argv) {
         Application->CreateForm(Vorlanform);
         if (Vorlanform && !GameOptions().Fullscreen)
             Vorlanform->Screen->WindowMode = true;
+        if (Vorlanform)
+            Vorlanform->Screen->IntegerScale = GameOptions().IntegerScale;
         Application->Run();
         exitCode = Application->ExitCode();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: a 640x480 picture of 8-bit palette indexes, shown through a table of 256
-// colours on the whole desktop, scaled, one present a retrace.
+// colours on the whole desktop, scaled to fill its height with crisp pixels (platform/
+// PictureFit.h says where the picture goes), one present a retrace.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +37,9 @@ struct TVideoSettings {
     // The whole desktop (the default), or a window of the picture scaled by the largest whole
     // factor that fits the desktop.
     bool Fullscreen = true;
+    // Only whole multiples of the picture (the rest of the screen black) instead of filling the
+    // height through one filtered step.
+    bool IntegerScale = false;
 };
 
 class TVideo {
@@ -67,8 +71,9 @@ class TVideo {
     // Switches between the whole desktop and a window; Alt+Enter does it too, at any time.
     void SetFullscreen(bool fullscreen);
     bool Fullscreen() const;
-    // The window system changed the window's size: the scaling is chosen anew and the next
-    // present shows everything.
+    // The window system changed the window's size: the picture's place is chosen anew and the
+    // next present shows everything. (A present that finds the output's size changed does the
+    // same by itself.)
     void WindowChanged();
     // The renderer's name, for measurements ("opengl", "software", ...).
     std::string RendererName() const;

@@ -2,7 +2,9 @@
 // (the platform's own window) that shows one fixed 640x480 picture of palette indexes,
 // converted through a 256-colour table every frame, at the retrace, and does nothing else. It
 // pumps the events (a window must) and leaves on Esc, "q", the window's close, or after
-// VORLAN_FLOOR_SECONDS seconds when that is set.
+// VORLAN_FLOOR_SECONDS seconds when that is set. The picture is placed and scaled as the game's
+// is (the platform's own presents): the screen's height filled through the two scaling steps,
+// or with --integer-scale whole multiples only, as the game's option of that name.
 //
 // With VORLAN_STATS=1 it prints the game's measurement lines on stderr (see
 // pack/display/RunStats.h): the same figures, counted by the same code.
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -28,7 +31,15 @@ bool Leaves(const platform::TEvent &event) {
 }
 } // namespace
 
-int main(int, char **) {
+int main(int argc, char **argv) {
+    bool integerScale = false;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--integer-scale") != 0) {
+            std::fprintf(stderr, "usage: vorlan-floor [--integer-scale]\n");
+            return 2;
+        }
+        integerScale = true;
+    }
     std::string error;
     if (!platform::StartEvents(error)) {
         std::fprintf(stderr, "vorlan-floor: events: %s\n", error.c_str());
@@ -38,6 +49,7 @@ int main(int, char **) {
         platform::StartVideo();
         platform::TVideoSettings settings;
         settings.Title = "Vorlan floor";
+        settings.IntegerScale = integerScale;
         platform::TVideo video(settings);
 
         // One fixed picture and palette: bands of all 256 indexes over a grey ramp.

@@ -175,6 +175,7 @@ void TGameScreen::OpenVideo() {
         settings.Height = ScreenHeight;
         settings.ShowCursor = ShowMouse;
         settings.Fullscreen = !WindowMode;
+        settings.IntegerScale = IntegerScale;
         FVideo = std::make_unique<platform::TVideo>(settings);
         FPeriodUs = FVideo->RefreshPeriodUs();
     } catch (const platform::TVideoError &error) {

@@ -42,6 +42,8 @@ class TGameScreen : public TComponent {
     TDisplayMode DisplayMode = dm640x480x8;
     int32_t ColorDepth = 16; // replaced at set-up by the depth the mode gives
     bool WindowMode = false;
+    // Whole multiples of the picture only (the --integer-scale option; not stored in the form).
+    bool IntegerScale = false;
     bool ShowMouse = true;
     bool Debug = false;
     bool BeepOnException = false;

@@ -1,14 +1,19 @@
 #pragma once
 // The window the real pointer is read from (one at a time in this program).
+#include "platform/PictureFit.h"
 #include "platform/Video.h"
 
 #include <SDL.h>
 
 namespace platform::sdl {
-void SetCurrentVideo(TVideo *video, SDL_Renderer *renderer);
+void SetCurrentVideo(TVideo *video, SDL_Window *window, SDL_Renderer *renderer);
 void ForgetCurrentVideo(TVideo *video);
-SDL_Renderer *CurrentRenderer();
 TVideo *CurrentVideo();
+// Where the current window shows the picture; the presents set it whenever they choose anew.
+void SetCurrentFit(const TPictureFit &fit);
+// The picture pixel under a point of the current window (window coordinates, as the mouse
+// reports them), clamped to the picture; the point as it is without a window.
+TPicturePoint PictureAtWindowPoint(int x, int y);
 // The window system asked for the window to be drawn anew; the next present shows everything.
 void InvalidateCurrentWindow();
 bool TakeInvalidation();

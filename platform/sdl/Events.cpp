@@ -93,8 +93,12 @@ bool Translate(const SDL_Event &event, TEvent &out) {
     case SDL_MOUSEBUTTONUP:
         out.Kind = event.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
         out.Button = event.button.button;
-        out.X = event.button.x;
-        out.Y = event.button.y;
+        {
+            // Where the click is on the picture, as the pointer reads it.
+            const TPicturePoint at = sdl::PictureAtWindowPoint(event.button.x, event.button.y);
+            out.X = at.X;
+            out.Y = at.Y;
+        }
         out.Clicks = event.button.clicks;
         return true;
     case SDL_RENDER_TARGETS_RESET:

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/FramePacer.h"
 #include "platform/IndexedExpand.h"
+#include "platform/PictureFit.h"
 #include "platform/sdl/CurrentWindow.h"
 
 #include <SDL.h>
@@ -16,9 +17,17 @@ namespace platform {
 struct TVideo::TState {
     SDL_Window *Window = nullptr;
     SDL_Renderer *Renderer = nullptr;
+    // The picture as it is (streaming, 640x480), and the same enlarged by a whole factor
+    // (a render target), which one filtered copy brings down to the window's rectangle.
     SDL_Texture *Texture = nullptr;
+    SDL_Texture *Enlarged = nullptr;
     int32_t Width = 0;
     int32_t Height = 0;
+    bool IntegerScale = false;
+    // Where the picture goes, chosen for the renderer's output size of that moment.
+    TPictureFit Fit;
+    int OutputW = 0;
+    int OutputH = 0;
     TFramePacer Pacer{16667};
     // What the texture holds: the page and colours of the last present, and whether the window
     // shows them (false until the first present and after anything that needs a redraw).
@@ -29,6 +38,8 @@ struct TVideo::TState {
     bool Fullscreen = true;
 
     ~TState() {
+        if (Enlarged)
+            SDL_DestroyTexture(Enlarged);
         if (Texture)
             SDL_DestroyTexture(Texture);
         if (Renderer)
@@ -41,12 +52,43 @@ struct TVideo::TState {
 };
 
 namespace {
-// Whole multiples keep the pixels square and crisp, where the window has room for one.
+// The enlarged picture for the filtered step, made when the factor is new; false when the
+// renderer cannot draw into a texture of that size.
+bool MakeEnlarged(TVideo::TState &s) {
+    const int w = s.Width * s.Fit.Factor, h = s.Height * s.Fit.Factor;
+    int oldW = 0, oldH = 0;
+    if (s.Enlarged && SDL_QueryTexture(s.Enlarged, nullptr, nullptr, &oldW, &oldH) == 0 &&
+        oldW == w && oldH == h)
+        return true;
+    if (s.Enlarged)
+        SDL_DestroyTexture(s.Enlarged);
+    s.Enlarged = nullptr;
+    if (!SDL_RenderTargetSupported(s.Renderer))
+        return false;
+    s.Enlarged =
+        SDL_CreateTexture(s.Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!s.Enlarged)
+        return false;
+    SDL_SetTextureScaleMode(s.Enlarged, SDL_ScaleModeLinear);
+    return true;
+}
+
+// The picture's place for the window's present size: its height filled (or its width, on a
+// narrower screen), crisp by the two steps; whole multiples only with the integer option. The
+// next present draws everything.
 void ChooseScaling(TVideo::TState &s) {
-    int outputW = 0, outputH = 0;
-    SDL_GetRendererOutputSize(s.Renderer, &outputW, &outputH);
-    SDL_RenderSetIntegerScale(s.Renderer,
-                              outputW >= s.Width && outputH >= s.Height ? SDL_TRUE : SDL_FALSE);
+    SDL_GetRendererOutputSize(s.Renderer, &s.OutputW, &s.OutputH);
+    s.Fit = FitPicture(s.Width, s.Height, s.OutputW, s.OutputH, s.IntegerScale);
+    // Without a texture to draw into, the picture goes to its rectangle in one nearest step:
+    // uneven pixels, but the whole height.
+    if (s.Fit.Filtered && !MakeEnlarged(s))
+        s.Fit.Filtered = false;
+    if (!s.Fit.Filtered && s.Enlarged) {
+        SDL_DestroyTexture(s.Enlarged);
+        s.Enlarged = nullptr;
+    }
+    sdl::SetCurrentFit(s.Fit);
+    s.Valid = false;
 }
 
 SDL_Rect DesktopBounds(SDL_Window *window, bool usable) {
@@ -62,6 +104,7 @@ SDL_Rect DesktopBounds(SDL_Window *window, bool usable) {
 void MakeWindowed(TVideo::TState &s) {
     SDL_SetWindowAlwaysOnTop(s.Window, SDL_FALSE);
     SDL_SetWindowBordered(s.Window, SDL_TRUE);
+    SDL_SetWindowResizable(s.Window, SDL_TRUE);
     const SDL_Rect desktop = DesktopBounds(s.Window, true);
     const int factor = std::max(1, std::min(desktop.w / s.Width, desktop.h / s.Height));
     SDL_SetWindowSize(s.Window, s.Width * factor, s.Height * factor);
@@ -78,6 +121,7 @@ void MakeWindowed(TVideo::TState &s) {
 // that covers the screen as full screen.)
 void MakeFullscreen(TVideo::TState &s) {
     SDL_SetWindowGrab(s.Window, SDL_FALSE);
+    SDL_SetWindowResizable(s.Window, SDL_FALSE);
     const SDL_Rect desktop = DesktopBounds(s.Window, false);
     SDL_SetWindowBordered(s.Window, SDL_FALSE);
     SDL_SetWindowSize(s.Window, desktop.w, desktop.h);
@@ -101,6 +145,8 @@ void OpenWindow(TVideo::TState &s, const TVideoSettings &settings) {
     if (s.Fullscreen) {
         flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
     } else {
+        // A window the player may resize; the picture follows its size.
+        flags = SDL_WINDOW_RESIZABLE;
         const int factor =
             std::max(1, std::min(usable.w / settings.Width, usable.h / settings.Height));
         place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width * factor,
@@ -132,13 +178,6 @@ void OpenRenderer(TVideo::TState &s) {
         s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.Renderer)
         throw TVideoError(TVideoFailure::NoRenderer, SDL_GetError());
-    if (SDL_RenderSetLogicalSize(s.Renderer, s.Width, s.Height) != 0)
-        throw TVideoError(TVideoFailure::NoRenderer, SDL_GetError());
-    int outputW = 0, outputH = 0;
-    SDL_GetRendererOutputSize(s.Renderer, &outputW, &outputH);
-    // Whole multiples keep the pixels square and crisp, where the screen has room for one.
-    SDL_RenderSetIntegerScale(s.Renderer,
-                              outputW >= s.Width && outputH >= s.Height ? SDL_TRUE : SDL_FALSE);
 }
 
 uint64_t ReadRefreshPeriod(SDL_Window *window) {
@@ -153,16 +192,17 @@ uint64_t ReadRefreshPeriod(SDL_Window *window) {
 TVideo::TVideo(const TVideoSettings &settings) : F(std::make_unique<TState>()) {
     F->Width = settings.Width;
     F->Height = settings.Height;
+    F->IntegerScale = settings.IntegerScale;
     OpenWindow(*F, settings);
     OpenRenderer(*F);
-    ChooseScaling(*F);
     F->Pacer = TFramePacer(ReadRefreshPeriod(F->Window));
     if (!RecreateTexture())
         throw TVideoError(TVideoFailure::NoTexture, SDL_GetError());
     SDL_ShowCursor(settings.ShowCursor ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     SDL_RaiseWindow(F->Window);
-    sdl::SetCurrentVideo(this, F->Renderer);
+    sdl::SetCurrentVideo(this, F->Window, F->Renderer);
+    sdl::SetCurrentFit(F->Fit);
 }
 
 TVideo::~TVideo() {
@@ -195,6 +235,13 @@ bool TVideo::RecreateTexture() {
         SDL_DestroyTexture(F->Texture);
     F->Texture = SDL_CreateTexture(F->Renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, F->Width, F->Height);
+    if (F->Texture)
+        SDL_SetTextureScaleMode(F->Texture, SDL_ScaleModeNearest);
+    // The enlarged picture went with the renderer's targets too: made anew for the present size.
+    if (F->Enlarged)
+        SDL_DestroyTexture(F->Enlarged);
+    F->Enlarged = nullptr;
+    ChooseScaling(*F);
     F->Valid = false;
     return F->Texture != nullptr;
 }
@@ -223,6 +270,17 @@ bool ChangedRows(const TVideo::TState &s, const uint8_t *page, int32_t pitch, in
     return true;
 }
 
+// Draws rows first..last of the picture into the enlarged one, each pixel a square of whole
+// pixels; the rest of it still holds the rows presented before.
+void Enlarge(TVideo::TState &s, int32_t first, int32_t last) {
+    const int32_t k = s.Fit.Factor;
+    const SDL_Rect from{0, first, s.Width, last - first + 1};
+    const SDL_Rect to{0, first * k, s.Width * k, from.h * k};
+    SDL_SetRenderTarget(s.Renderer, s.Enlarged);
+    SDL_RenderCopy(s.Renderer, s.Texture, &from, &to);
+    SDL_SetRenderTarget(s.Renderer, nullptr);
+}
+
 // Converts rows first..last of the page into the texture and keeps a copy of them.
 bool Upload(TVideo::TState &s, const uint8_t *page, int32_t pitch, const uint32_t *colours,
             int32_t first, int32_t last) {
@@ -247,6 +305,12 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
         return TPresented::Lost;
     if (sdl::TakeInvalidation())
         F->Valid = false;
+    // A new size may come before the window system's word of it (or without one, where no
+    // window manager is): the place is chosen anew whenever the output's size is not the last.
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(F->Renderer, &outputW, &outputH);
+    if (outputW != F->OutputW || outputH != F->OutputH)
+        ChooseScaling(*F);
     const bool sameColours =
         F->Valid && std::memcmp(colours, F->Colours.data(), sizeof F->Colours) == 0;
     int32_t first = 0, last = F->Height - 1;
@@ -267,9 +331,12 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
     }
     std::memcpy(F->Colours.data(), colours, sizeof F->Colours);
     F->Valid = true;
+    if (F->Fit.Filtered)
+        Enlarge(*F, first, last);
     SDL_SetRenderDrawColor(F->Renderer, 0, 0, 0, 255);
     SDL_RenderClear(F->Renderer);
-    SDL_RenderCopy(F->Renderer, F->Texture, nullptr, nullptr);
+    const SDL_Rect place{F->Fit.X, F->Fit.Y, F->Fit.W, F->Fit.H};
+    SDL_RenderCopy(F->Renderer, F->Fit.Filtered ? F->Enlarged : F->Texture, nullptr, &place);
     const uint64_t before = Clock().NowUs();
     SDL_RenderPresent(F->Renderer);
     F->Pacer.AfterPresent(Clock().NowUs() - before);

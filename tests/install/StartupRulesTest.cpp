@@ -79,6 +79,31 @@ TEST(GameCommandLine, WhatItDoesNotUnderstandIsRefusedWithOneLine) {
     }
 }
 
+// --integer-scale goes with either mode and says nothing of it; it takes no value.
+TEST(GameCommandLine, IntegerScaleIsItsOwnSwitch) {
+    const struct {
+        Args args;
+        bool integerScale, fullscreen;
+    } cases[] = {
+        {{}, false, true},
+        {{"--integer-scale"}, true, true},
+        {{"--window", "--integer-scale"}, true, false},
+        {{"--integer-scale", "--fullscreen", "--nomusic"}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        const TGameCommandLine parsed = ParseGameCommandLine(c.args);
+        EXPECT_EQ(parsed.Options.IntegerScale, c.integerScale);
+        EXPECT_EQ(parsed.Options.Fullscreen, c.fullscreen);
+    }
+    try {
+        ParseGameCommandLine({"--integer-scale=2"});
+        ADD_FAILURE() << "a value for --integer-scale was accepted";
+    } catch (const command_line::TCommandLineError &e) {
+        EXPECT_EQ(std::string(e.what()), "option \"--integer-scale\" takes no value");
+    }
+}
+
 TEST(CommandLine, OptionsFirstLeavesTheCommandItsOwnArguments) {
     const std::vector<command_line::TOptionSpec> specs = {{"help", false}};
     const auto parsed = command_line::Parse({"--help", "copy", "-", "--help"}, specs, true);

@@ -29,6 +29,7 @@ class DisplayFixture : public ::testing::Test {
         screen = new TGameScreen(form);
         screen->ImageLibrary = library;
         screen->ShowMouse = false;
+        screen->IntegerScale = integerScale;
         screen->Initialize();
     }
     void TearDown() override {
@@ -37,6 +38,9 @@ class DisplayFixture : public ::testing::Test {
         platform::SetClock(nullptr);
     }
     uint8_t *Back() { return screen->BackBuffer()->Bits(); }
+
+    // Set before SetUp by a fixture that wants the picture in whole multiples only.
+    bool integerScale = false;
 
     platform::TManualClock clock;
     std::unique_ptr<TApplication> app;

@@ -4,32 +4,62 @@
 
 #include "framework/Cursor.h"
 
-namespace {
-using Window = DisplayFixture;
+#include <initializer_list>
 
-TEST_F(Window, CursorPositionIsClampedToTheScreenAlsoInTheLetterboxBars) {
-    int w = 0, h = 0;
-    platform::test_hooks::WindowSize(w, h);
-    ASSERT_GT(w, 0);
-    struct Case {
-        int x, y, wantX, wantY;
-    };
-    // The dummy desktop is larger than 640 x 480: the picture sits in the middle, bars around.
-    const int left = (w - 640) / 2, top = (h - 480) / 2;
-    const Case cases[] = {
-        {0, 0, 0, 0},
-        {w - 1, h - 1, 639, 479},
-        {left, top, 0, 0},
-        {left + 639, top + 479, 639, 479},
-        {left + 320, top + 100, 320, 100},
-    };
-    for (const Case &c : cases) {
+namespace {
+// The dummy desktop is 4:3 (1024x768): the filled picture leaves no bars there, the picture in
+// whole multiples does (640x480 in the middle).
+class Window : public DisplayFixture {
+  protected:
+    Window() { integerScale = true; }
+};
+
+// The picture filling the dummy desktop: every window pixel is on the picture, 1.6 window
+// pixels to a picture pixel, and the pointer names the picture pixel drawn under it.
+using FilledWindow = DisplayFixture;
+
+// A window pixel the pointer is warped to, and the picture pixel the game must read there.
+struct CursorCase {
+    int x, y, wantX, wantY;
+};
+
+void ExpectCursorPositions(std::initializer_list<CursorCase> cases) {
+    for (const CursorCase &c : cases) {
         platform::test_hooks::WarpPointer(c.x, c.y);
         TPoint p;
         GetCursorPos(p);
         EXPECT_EQ(p.X, c.wantX) << c.x << "," << c.y;
         EXPECT_EQ(p.Y, c.wantY) << c.x << "," << c.y;
     }
+}
+
+TEST_F(FilledWindow, CursorPositionIsThePicturePixelUnderIt) {
+    int w = 0, h = 0;
+    platform::test_hooks::WindowSize(w, h);
+    ASSERT_EQ(w * 3, h * 4) << "the dummy desktop is no longer 4:3";
+    ExpectCursorPositions({
+        {0, 0, 0, 0},
+        {w - 1, h - 1, 639, 479},
+        {w / 2, h / 2, 320, 240},
+        {w / 2 - 1, h / 2 - 1, 319, 239},
+        // The middle of picture pixel (100, 50) in a window of 1024x768: 1.6 pixels apiece.
+        {w * 201 / 1280, h * 101 / 960, 100, 50},
+    });
+}
+
+TEST_F(Window, CursorPositionIsClampedToTheScreenAlsoInTheLetterboxBars) {
+    int w = 0, h = 0;
+    platform::test_hooks::WindowSize(w, h);
+    ASSERT_GT(w, 0);
+    // The dummy desktop is larger than 640 x 480: the picture sits in the middle, bars around.
+    const int left = (w - 640) / 2, top = (h - 480) / 2;
+    ExpectCursorPositions({
+        {0, 0, 0, 0},
+        {w - 1, h - 1, 639, 479},
+        {left, top, 0, 0},
+        {left + 639, top + 479, 639, 479},
+        {left + 320, top + 100, 320, 100},
+    });
 }
 
 TEST_F(Window, FramesRunOnIdleAndStopWhileTheApplicationIsInactive) {

@@ -6,6 +6,10 @@
 //       The target figure (image 3 or 4) on the screen: "X Y" of its top-left corner, or "none".
 //   play_look match LIBRARY.iml SHOT.rgb INDEX SCROLLX Y0 Y1
 //       The fraction of the pixels of rows Y0..Y1 that show image INDEX drawn at (SCROLLX, 0).
+//   play_look near LIBRARY.iml SHOT.rgb INDEX SCROLLX Y0 Y1
+//       As match, for a picture filtered down from a larger one and brought back to 640x480:
+//       a pixel agrees when it lies, channel by channel, between the darkest and the brightest
+//       of the image's pixel there and its eight neighbours (a soft edge is a blend of them).
 //   play_look count LIBRARY.iml SHOT.rgb play|end
 //       The N of "Treffer: N" as the round (yellow, bottom right) or the end screen (blue) shows
 //       it, or "none".
@@ -156,7 +160,24 @@ int Figure(const TGameImages &images, const Shot &shot) {
 
 // ---- a library image on the screen ----
 
-int Match(const TGameImages &images, const Shot &shot, int index, int scrollX, int y0, int y1) {
+// Whether the shot's pixel lies, channel by channel, between the darkest and the brightest of
+// the image's pixel (ix, y) and its eight neighbours.
+bool Between(const TGameImages &images, const TGameImageRecord &image, int ix, int y,
+             const Rgb &s) {
+    Rgb low{255, 255, 255}, high{0, 0, 0};
+    for (int ny = std::max(0, y - 1); ny <= std::min(image.Height - 1, y + 1); ++ny)
+        for (int nx = std::max(0, ix - 1); nx <= std::min(image.Width - 1, ix + 1); ++nx) {
+            const Rgb c = Shown(images, ImagePixel(image, nx, ny));
+            low = {std::min(low.R, c.R), std::min(low.G, c.G), std::min(low.B, c.B)};
+            high = {std::max(high.R, c.R), std::max(high.G, c.G), std::max(high.B, c.B)};
+        }
+    return low.R <= s.R && s.R <= high.R && low.G <= s.G && s.G <= high.G && low.B <= s.B &&
+           s.B <= high.B;
+}
+
+// match (every pixel as drawn) and near (a pixel or a blend of it with its neighbours).
+int Match(const TGameImages &images, const Shot &shot, int index, int scrollX, int y0, int y1,
+          bool near) {
     const TGameImageRecord image = images.GetImage(index);
     y0 = std::max(y0, 0);
     y1 = std::min({y1, ScreenHeight - 1, image.Height - 1});
@@ -167,7 +188,8 @@ int Match(const TGameImages &images, const Shot &shot, int index, int scrollX, i
             if (ix < 0 || ix >= image.Width)
                 continue;
             ++total;
-            if (shot.At(x, y) == Shown(images, ImagePixel(image, ix, y)))
+            if (near ? Between(images, image, ix, y, shot.At(x, y))
+                     : shot.At(x, y) == Shown(images, ImagePixel(image, ix, y)))
                 ++equal;
         }
     std::printf("%.4f\n", total ? static_cast<double>(equal) / static_cast<double>(total) : 0.0);
@@ -542,6 +564,7 @@ int Png(const Shot &shot, const std::string &outFile) {
 int Usage() {
     std::fprintf(stderr, "usage: play_look figure LIBRARY.iml SHOT.rgb\n"
                          "       play_look match LIBRARY.iml SHOT.rgb INDEX SCROLLX Y0 Y1\n"
+                         "       play_look near LIBRARY.iml SHOT.rgb INDEX SCROLLX Y0 Y1\n"
                          "       play_look count LIBRARY.iml SHOT.rgb play|end\n"
                          "       play_look heard SOUNDS.sdl CAPTURE.raw FROM TO INDEX...\n"
                          "       play_look png SHOT.rgb OUT.png\n");
@@ -572,9 +595,9 @@ int main(int argc, char **argv) {
         const Shot shot(argv[3]);
         if (command == "figure" && argc == 4)
             return Figure(images, shot);
-        if (command == "match" && argc == 8)
+        if ((command == "match" || command == "near") && argc == 8)
             return Match(images, shot, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-                         std::atoi(argv[7]));
+                         std::atoi(argv[7]), command == "near");
         if (command == "count" && argc == 5)
             return Count(images, shot, argv[4]);
     } catch (const std::exception &error) {
