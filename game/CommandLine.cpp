@@ -5,15 +5,15 @@
 namespace command_line {
 
 namespace {
-const TOptionSpec *Find(const std::vector<TOptionSpec> &specs, const std::string &name) {
-    const auto it = std::find_if(specs.begin(), specs.end(),
-                                 [&](const TOptionSpec &spec) { return spec.Name == name; });
-    return it == specs.end() ? nullptr : &*it;
+const TOptionRule *Find(const std::vector<TOptionRule> &rules, const std::string &name) {
+    const auto it = std::find_if(rules.begin(), rules.end(),
+                                 [&](const TOptionRule &rule) { return rule.Name == name; });
+    return it == rules.end() ? nullptr : &*it;
 }
 } // namespace
 
 TParsedCommandLine Parse(const std::vector<std::string> &args,
-                         const std::vector<TOptionSpec> &specs, bool optionsFirst) {
+                         const std::vector<TOptionRule> &rules, bool optionsFirst) {
     TParsedCommandLine parsed;
     bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -32,20 +32,20 @@ TParsedCommandLine Parse(const std::vector<std::string> &args,
             throw TCommandLineError("unknown option \"" + arg + "\"");
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
-        const TOptionSpec *spec = Find(specs, name);
-        if (!spec || name.empty())
+        const TOptionRule *rule = Find(rules, name);
+        if (!rule || name.empty())
             throw TCommandLineError("unknown option \"--" + name + "\"");
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->TakesValue)
+            if (!rule->TakesValue)
                 throw TCommandLineError("option \"--" + name + "\" takes no value");
             value = arg.substr(equals + 1);
-        } else if (spec->TakesValue) {
+        } else if (rule->TakesValue) {
             if (i + 1 >= args.size())
                 throw TCommandLineError("option \"--" + name + "\" needs a value");
             value = args[++i];
         }
-        if (spec->TakesValue && value.empty())
+        if (rule->TakesValue && value.empty())
             throw TCommandLineError("option \"--" + name + "\" needs a value");
         parsed.Options.emplace_back(name, value);
     }

@@ -9,7 +9,7 @@
 
 namespace command_line {
 
-struct TOptionSpec {
+struct TOptionRule {
     std::string Name;        // without the leading "--"
     bool TakesValue = false; // "--name VALUE" or "--name=VALUE"
 };
@@ -30,7 +30,7 @@ class TCommandLineError : public std::runtime_error {
 // options (the tools' commands take their own operands, which may begin with "-"). A lone "-"
 // is an operand. Raises TCommandLineError for an unknown option, a missing or unwanted value.
 TParsedCommandLine Parse(const std::vector<std::string> &args,
-                         const std::vector<TOptionSpec> &specs, bool optionsFirst = false);
+                         const std::vector<TOptionRule> &rules, bool optionsFirst = false);
 
 // The "Usage:" lines at the head of a help text, as a usage error shows them ("usage: ...").
 std::string Synopsis(const std::string &help);

@@ -3,12 +3,12 @@
 #include "game/CommandLine.h"
 
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
-    static const std::vector<command_line::TOptionSpec> specs = {
+    static const std::vector<command_line::TOptionRule> rules = {
         {"window", false},  {"fullscreen", false}, {"integer-scale", false},
         {"nosound", false}, {"nomusic", false},    {"score-file", true},
         {"music", true},    {"help", false},       {"version", false},
     };
-    const command_line::TParsedCommandLine parsed = command_line::Parse(args, specs);
+    const command_line::TParsedCommandLine parsed = command_line::Parse(args, rules);
     TGameCommandLine result;
     for (const auto &[name, value] : parsed.Options) {
         if (name == "help" || name == "version") {

@@ -105,8 +105,8 @@ TEST(GameCommandLine, IntegerScaleIsItsOwnSwitch) {
 }
 
 TEST(CommandLine, OptionsFirstLeavesTheCommandItsOwnArguments) {
-    const std::vector<command_line::TOptionSpec> specs = {{"help", false}};
-    const auto parsed = command_line::Parse({"--help", "copy", "-", "--help"}, specs, true);
+    const std::vector<command_line::TOptionRule> rules = {{"help", false}};
+    const auto parsed = command_line::Parse({"--help", "copy", "-", "--help"}, rules, true);
     ASSERT_EQ(parsed.Options.size(), 1u);
     EXPECT_EQ(parsed.Operands, (Args{"copy", "-", "--help"}));
 }
