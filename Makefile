@@ -25,7 +25,7 @@ test-normal: build
 	cd build && ctest --output-on-failure -j$(TEST_JOBS)
 
 test-asan: build-asan
-	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^play$$'
+	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^(play|package)$$'
 
 test: format-check test-normal test-asan
 

@@ -5,63 +5,79 @@
 namespace {
 using Round = RulesFixture;
 
-TEST_F(Round, KeysInEveryState) {
-    enum Outcome { Nothing, Starts, Aborts, Leaves, QuitsAtOnce };
-    const struct {
-        int32_t state;
-        uint8_t key;
-        Outcome outcome;
-    } cases[] = {
-        {gsTitle, 13, Starts},     {gsTitle, 27, Leaves},         {gsTitle, 'q', Nothing},
-        {gsTitle, 'Q', Nothing},   {gsTitle, 'x', Nothing},       {gsPlaying, 13, Nothing},
-        {gsPlaying, 27, Aborts},   {gsPlaying, 'q', QuitsAtOnce}, {gsPlaying, 'Q', Nothing},
-        {gsPlaying, 'x', Nothing}, {gsOver, 13, Leaves},          {gsOver, 27, Leaves},
-        {gsOver, 'q', Nothing},    {gsOver, 'Q', Nothing},        {gsOver, 'x', Nothing},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE("state " + std::to_string(c.state) + " key " + std::to_string(c.key));
-        StartGame();
-        if (c.state == gsPlaying)
-            ToPlaying();
-        if (c.state == gsOver)
-            ToOver();
-        std::filesystem::remove(ScorePath());
-        Key(c.key);
-        const int32_t state = form->Game.State;
-        switch (c.outcome) {
-        case Nothing:
-            EXPECT_EQ(state, c.state);
-            EXPECT_FALSE(Closed());
-            EXPECT_TRUE(ScreenFull());
-            break;
-        case Starts:
-            EXPECT_EQ(state, gsPlaying);
-            EXPECT_TRUE(form->Timer60s->Enabled());
-            EXPECT_TRUE(form->Midi->MusicPlaying());
-            EXPECT_FALSE(Closed());
-            break;
-        case Aborts:
-            EXPECT_EQ(state, gsOver);
-            EXPECT_FALSE(Closed());
-            EXPECT_EQ(ScoreBytes(), EncodeScore(0));
-            break;
-        case Leaves:
-            EXPECT_EQ(state, c.state);
-            EXPECT_TRUE(Closed());
-            EXPECT_TRUE(ScreenBlack());
-            break;
-        case QuitsAtOnce:
-            EXPECT_TRUE(Closed());
-            EXPECT_TRUE(ScreenFull()); // no fade
-            break;
-        }
-        if (c.outcome != Aborts) {
-            EXPECT_FALSE(std::filesystem::exists(ScorePath()));
-        }
-        TearDown();
-        SetUp();
+enum KeyOutcome { Nothing, Starts, Aborts, Leaves, QuitsAtOnce };
+struct KeyCase {
+    int32_t state;
+    uint8_t key;
+    KeyOutcome outcome;
+};
+const KeyCase kKeyCases[] = {
+    {gsTitle, 13, Starts},     {gsTitle, 27, Leaves},         {gsTitle, 'q', Nothing},
+    {gsTitle, 'Q', Nothing},   {gsTitle, 'x', Nothing},       {gsPlaying, 13, Nothing},
+    {gsPlaying, 27, Aborts},   {gsPlaying, 'q', QuitsAtOnce}, {gsPlaying, 'Q', Nothing},
+    {gsPlaying, 'x', Nothing}, {gsOver, 13, Leaves},          {gsOver, 27, Leaves},
+    {gsOver, 'q', Nothing},    {gsOver, 'Q', Nothing},        {gsOver, 'x', Nothing},
+};
+
+void PrintTo(const KeyCase &c, std::ostream *os) {
+    *os << "state " << c.state << " key " << int(c.key);
+}
+
+// One game per case, each its own test, so that the slow starts run side by side.
+class KeysInEveryState : public Round, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeysInEveryState, KeyHasItsOutcome) {
+    const KeyCase &c = GetParam();
+    StartGame();
+    if (c.state == gsPlaying)
+        ToPlaying();
+    if (c.state == gsOver)
+        ToOver();
+    std::filesystem::remove(ScorePath());
+    Key(c.key);
+    const int32_t state = form->Game.State;
+    switch (c.outcome) {
+    case Nothing:
+        EXPECT_EQ(state, c.state);
+        EXPECT_FALSE(Closed());
+        EXPECT_TRUE(ScreenFull());
+        break;
+    case Starts:
+        EXPECT_EQ(state, gsPlaying);
+        EXPECT_TRUE(form->Timer60s->Enabled());
+        EXPECT_TRUE(form->Midi->MusicPlaying());
+        EXPECT_FALSE(Closed());
+        break;
+    case Aborts:
+        EXPECT_EQ(state, gsOver);
+        EXPECT_FALSE(Closed());
+        EXPECT_EQ(ScoreBytes(), EncodeScore(0));
+        break;
+    case Leaves:
+        EXPECT_EQ(state, c.state);
+        EXPECT_TRUE(Closed());
+        EXPECT_TRUE(ScreenBlack());
+        break;
+    case QuitsAtOnce:
+        EXPECT_TRUE(Closed());
+        EXPECT_TRUE(ScreenFull()); // no fade
+        break;
+    }
+    if (c.outcome != Aborts) {
+        EXPECT_FALSE(std::filesystem::exists(ScorePath()));
     }
 }
+
+std::string KeyCaseName(const ::testing::TestParamInfo<KeyCase> &testCase) {
+    static const char *const states[] = {"Title", "Playing", "Over"};
+    const uint8_t key = testCase.param.key;
+    const std::string keyName = key == 13   ? "Enter"
+                                : key == 27 ? "Esc"
+                                            : std::string(1, static_cast<char>(key));
+    return std::string(states[testCase.param.state]) + "_" + keyName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Round, KeysInEveryState, ::testing::ValuesIn(kKeyCases), KeyCaseName);
 
 TEST_F(Round, QuitWhilePlayingLeavesNoTraceOfTheRound) {
     StartGame();

@@ -126,11 +126,13 @@ play_on() { # WIDTHxHEIGHT matchbox|none
     within 10 title_fills || fail "the title does not fill the height in the middle: $seen"
     say "the window covers the desktop; the title fills ${pic_w}x${height} at x $pic_x ($seen)"
 
+    # The fades change every pixel 200 times; with the scaling done on the CPU (Xvfb has no
+    # graphics card) and other tests beside it, they can take many seconds at 1920x1080.
     xdotool key Return
-    within 15 landscape_at 0 || fail "the round did not start: $seen"
+    within 60 landscape_at 0 || fail "the round did not start: $seen"
     # The right edge of the screen, in the bar beside the picture: picture column 639.
     xdotool mousemove $((width - 1)) $((height / 3))
-    within 8 landscape_at -640 || fail "the screen's right edge did not scroll: $seen"
+    within 20 landscape_at -640 || fail "the screen's right edge did not scroll: $seen"
     park
     say "the screen's right edge scrolled the landscape to its end"
 
@@ -146,7 +148,7 @@ play_on() { # WIDTHxHEIGHT matchbox|none
             else
                 xdotool mousemove $((width - 1)) $((height / 3)) && scroll=-640
             fi
-            within 8 landscape_at "$scroll" || fail "the screen's edge did not scroll: $seen"
+            within 20 landscape_at "$scroll" || fail "the screen's edge did not scroll: $seen"
             park
             continue
         fi
@@ -172,10 +174,10 @@ play_on() { # WIDTHxHEIGHT matchbox|none
 
     xdotool key Escape
     end_screen() { shows 8 0 0 215 0.99; }
-    within 15 end_screen || fail "no end screen after Esc: $seen"
+    within 60 end_screen || fail "no end screen after Esc: $seen"
     xdotool key Return
     game_gone() { ! kill -0 "$game" 2>/dev/null; }
-    within 15 game_gone || fail "the game did not end after Esc and Enter"
+    within 60 game_gone || fail "the game did not end after Esc and Enter"
     wait "$game" || fail "the game ended with status $?"
     game=""
     local stored
