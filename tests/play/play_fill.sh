@@ -6,10 +6,13 @@
 # title image but for the soft edges of its pixels; in the round the pointer at the screen's
 # right edge scrolls the landscape to its end, and a click on the villain's head sends him
 # elsewhere and is counted in the score file.
-# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE
+# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE [DESKTOP_SIZE...] (1366x768 and 1920x1080 if none)
 set -u
 source "$(dirname "$0")/../support/xvfb.sh"
 build=$1 look=$2 scorer=$3
+shift 3
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1366x768 1920x1080)
 library=$build/data/Vorlan.iml
 work=$(mktemp -d)
 game="" xvfb="" wm="" keep=""
@@ -190,9 +193,9 @@ play_on() { # WIDTHxHEIGHT matchbox|none
 }
 
 cp "$build/Vorlan" "$work/" || fail "cannot copy the game"
-for size in 1366x768 1920x1080; do
+for size in "${sizes[@]}"; do
     for manager in matchbox none; do
         play_on "$size" "$manager"
     done
 done
-echo "4 of 4 desktops filled, scrolled and hit"
+echo "$((2 * ${#sizes[@]})) desktops of $((2 * ${#sizes[@]})) filled, scrolled and hit"
