@@ -19,9 +19,7 @@ void TGameImageLib::DrawImage(TCanvas &canvas, int32_t x, int32_t y, int32_t ind
     bool unchanged = true;
     const TPaletteEntry *palette = FList.Palette();
     for (int i = 0; i < 256; ++i) {
-        const TColor color = i == 0 ? clBlack
-                                    : static_cast<TColor>(palette[i].Red | palette[i].Green << 8 |
-                                                          palette[i].Blue << 16);
+        const TColor color = i == 0 ? clBlack : PaletteColor(palette[i]);
         shownAs[i] = canvas.ColorIndex(color, static_cast<uint8_t>(i));
         unchanged = unchanged && shownAs[i] == i;
     }

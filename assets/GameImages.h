@@ -2,6 +2,7 @@
 // The image list: one 256-colour palette and numbered 8-bit images, read from and written to
 // the image library stream ("IL10").
 #include "assets/EntryList.h"
+#include "framework/Canvas.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,11 @@ struct TGameImageHeader {
 };
 #pragma pack(pop)
 static_assert(sizeof(TGameImageLibHeader) == 1036);
+
+// A palette entry's colour as the framework writes colours (0x00BBGGRR).
+inline TColor PaletteColor(const TPaletteEntry &entry) {
+    return static_cast<TColor>(entry.Red | entry.Green << 8 | entry.Blue << 16);
+}
 static_assert(sizeof(TGameImageHeader) == 20);
 
 // One image as handed out: a copy whose Bits still belong to the list.

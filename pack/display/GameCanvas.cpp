@@ -100,8 +100,7 @@ uint8_t TGameCanvas::ColorIndex(TColor color, uint8_t preferred) const {
     const TPaletteEntry *palette = FPalette ? FPalette() : nullptr;
     if (!palette)
         return preferred;
-    const TPaletteEntry &entry = palette[preferred];
-    if ((entry.Red | entry.Green << 8 | entry.Blue << 16) == static_cast<int>(color))
+    if (PaletteColor(palette[preferred]) == color)
         return preferred;
     return NearestPaletteIndex(palette, color);
 }

@@ -202,7 +202,6 @@ TVideo::TVideo(const TVideoSettings &settings) : F(std::make_unique<TState>()) {
     SDL_StartTextInput();
     SDL_RaiseWindow(F->Window);
     sdl::SetCurrentVideo(this, F->Window, F->Renderer);
-    sdl::SetCurrentFit(F->Fit);
 }
 
 TVideo::~TVideo() {
@@ -219,7 +218,6 @@ void TVideo::SetFullscreen(bool fullscreen) {
 
 void TVideo::WindowChanged() {
     ChooseScaling(*F);
-    F->Valid = false;
 }
 
 bool TVideo::Fullscreen() const {
@@ -241,8 +239,7 @@ bool TVideo::RecreateTexture() {
     if (F->Enlarged)
         SDL_DestroyTexture(F->Enlarged);
     F->Enlarged = nullptr;
-    ChooseScaling(*F);
-    F->Valid = false;
+    ChooseScaling(*F); // the next present shows everything
     return F->Texture != nullptr;
 }
 

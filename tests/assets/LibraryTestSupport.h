@@ -11,12 +11,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
+// Where a table case's bytes are read from: memory, or a stream that cannot seek.
 enum class TSource { Memory, Pipe };
-inline const char *SourceName(TSource source) {
-    return source == TSource::Memory ? "Memory" : "Pipe";
+inline const auto kBothSources = ::testing::Values(TSource::Memory, TSource::Pipe);
+
+// A (case, source) test is named by the case's Name and the source.
+template <typename TCase>
+std::string CaseAndSourceName(const ::testing::TestParamInfo<std::tuple<TCase, TSource>> &info) {
+    const TSource source = std::get<1>(info.param);
+    return std::string(std::get<0>(info.param).Name) +
+           (source == TSource::Memory ? "Memory" : "Pipe");
 }
 
 template <typename List>

@@ -1,9 +1,11 @@
 #pragma once
+#include "framework/Exception.h"
 #include "framework/Stream.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 // A stream that reads like a pipe: bytes in order and no seeking, so it cannot
 // tell how much is left.
@@ -25,3 +27,15 @@ class TPipeLikeStream : public TStream {
     int64_t FSize;
     int64_t FAt = 0;
 };
+
+// Reads the bytes into the list through a TPipeLikeStream; the failure's text, or "" when the
+// read went through.
+template <typename List> std::string ReadThroughPipe(List &list, const uint8_t *data, size_t size) {
+    TPipeLikeStream pipe(data, static_cast<int64_t>(size));
+    try {
+        list.ReadData(pipe);
+    } catch (const Exception &e) {
+        return e.what();
+    }
+    return "";
+}

@@ -135,12 +135,8 @@ TEST_P(ImageStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageStreamCases,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(TSource::Memory, TSource::Pipe)),
-                         [](const auto &testCase) {
-                             return std::string(std::get<0>(testCase.param).Name) +
-                                    SourceName(std::get<1>(testCase.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kCases), kBothSources),
+                         CaseAndSourceName<MalformedCase>);
 
 TEST(ImageLibrary, ReadsRecordsAndWritesTheSameBytes) {
     const std::vector<uint8_t> bytes = streams::ImageStream(kSizes, "Il10");

@@ -115,12 +115,8 @@ TEST_P(SoundStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, SoundStreamCases,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(TSource::Memory, TSource::Pipe)),
-                         [](const auto &testCase) {
-                             return std::string(std::get<0>(testCase.param).Name) +
-                                    SourceName(std::get<1>(testCase.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kCases), kBothSources),
+                         CaseAndSourceName<MalformedCase>);
 
 TEST(SoundLibrary, ReadsRecordsAndWritesTheSameBytes) {
     std::vector<uint8_t> bytes = streams::SoundStream(kSizes, "sL10");

@@ -41,13 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The same bytes through a stream that cannot seek (a pipe) must end the same way.
     TGameSounds piped;
-    std::string pipedError;
-    TPipeLikeStream pipe(data, static_cast<int64_t>(size));
-    try {
-        piped.ReadData(pipe);
-    } catch (const Exception &e) {
-        pipedError = e.what();
-    }
+    const std::string pipedError = ReadThroughPipe(piped, data, size);
 
     TReadOnlyMemoryStream stream(data, static_cast<int64_t>(size));
     try {
