@@ -25,9 +25,18 @@ test-normal: build
 	cd build && ctest --output-on-failure -j$(TEST_JOBS)
 
 test-asan: build-asan
-	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^(play|package)$$'
+	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^(play|package|scripts)$$'
 
-test: format-check test-normal test-asan
+# Every phase runs even when one before it failed, and all are reported at the end: a failed
+# normal build must not hide what the sanitizer build says. Fails if any phase failed.
+test: deps
+	@results=""; failed=0; \
+	for phase in format-check test-normal test-asan; do \
+	  if $(MAKE) --no-print-directory $$phase; then results="$$results\n  $$phase: passed"; \
+	  else results="$$results\n  $$phase: FAILED"; failed=1; fi; \
+	done; \
+	printf "make test:$$results\n"; \
+	exit $$failed
 
 # The package installs into /usr: the build is configured for that prefix, so the folders the
 # game knows (its music, the "installed" test for the score file) are the package's.
@@ -40,11 +49,12 @@ bench: build
 	cd build && for b in bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	scripts/format
 
-# Fails on any file that clang-format would change (CI runs it as part of `make test`).
+# Fails on any file that clang-format would change (CI runs it as part of `make test`). Works in
+# a copy without git: the script finds the files itself.
 format-check: deps
-	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+	scripts/format --check
 
 clean:
 	rm -rf build build-asan
