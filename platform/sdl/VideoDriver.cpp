@@ -3,16 +3,46 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
 bool started = false;
+
+// Whether Wayland's client library could find a compositor at all: a socket handed over, an
+// absolute WAYLAND_DISPLAY, or a runtime folder to look in. Without any of them it can only fail,
+// and it says so on stderr ("XDG_RUNTIME_DIR is invalid or not set") before the game's own line.
+bool WaylandReachable() {
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    const char *socket = SDL_getenv("WAYLAND_SOCKET");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
 }
+
+// Every driver this SDL has but Wayland, in SDL's own order: tried where Wayland cannot connect.
+std::string DriversButWayland() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char *driver = SDL_GetVideoDriver(i);
+        if (driver && std::strcmp(driver, "wayland") != 0)
+            list += (list.empty() ? "" : ",") + std::string(driver);
+    }
+    return list;
+}
+} // namespace
 
 void StartVideo() {
     if (started)
         return;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // A driver named by the player is tried as named; otherwise Wayland only where it can connect.
+    const char *named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool withoutWayland = !(named && *named) && !WaylandReachable();
+    if (withoutWayland)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversButWayland().c_str());
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (withoutWayland)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!ok)
         throw TVideoError(TVideoFailure::NoVideo, SDL_GetError());
     started = true;
     // Without a screen SDL falls back on drivers that show nothing: only when asked for by name.
