@@ -22,11 +22,10 @@ TEST_F(Faults, WithoutAnyFontTheStartStopsWithOneClearError) {
 }
 
 TEST_F(Faults, WithoutTheLiberationFontsTheCountIsWrittenInTheNearestSerifBold) {
-    if (!TFontPlaces::FontconfigThere())
-        GTEST_SKIP() << "no fontconfig to find a stand-in";
+    ASSERT_TRUE(TFontPlaces::FontconfigThere()) << TFontPlaces::NoFontconfig;
     TFontPlaces places;
-    if (!places.Add("DejaVuSerif-Bold.ttf") || !places.Add("DejaVuSans-Bold.ttf"))
-        GTEST_SKIP() << "no DejaVu fonts to stand in";
+    for (const char *face : {"DejaVuSerif-Bold.ttf", "DejaVuSans-Bold.ttf"})
+        ASSERT_TRUE(places.Add(face)) << TFontPlaces::Missing(face);
     StartGame();
     ToPlaying();
     form->Timer->SetEnabled(false);

@@ -209,8 +209,8 @@ TEST_F(GameStart, TheBuiltDescriptionCarriesTheGamesLibrary) {
     TMemoryStream stream;
     try {
         stream.LoadFromFile(VORLAN_BINARY_DIR "/data/Vorlan.form");
-    } catch (const std::exception &) {
-        GTEST_SKIP() << "no built description";
+    } catch (const std::exception &error) {
+        FAIL() << "the build wrote no description (the vorlan_form target): " << error.what();
     }
     Create();
     app.reset();

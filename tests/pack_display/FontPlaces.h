@@ -62,6 +62,15 @@ class TFontPlaces {
         }
         return false;
     }
+    // What a test says when the machine lacks a face or fontconfig: a missing install step, not
+    // a reason to skip.
+    static std::string Missing(const std::string &file) {
+        const char *package =
+            file.rfind("DejaVu", 0) == 0 ? "fonts-dejavu-core" : "fonts-liberation2";
+        return file + " is not installed (scripts/install-deps installs " + package + ")";
+    }
+    static constexpr const char *NoFontconfig =
+        "fontconfig is not installed (scripts/install-deps installs it)";
     // The look-ups remember their answers until the folders are set again.
     void Forget() { platform::SetFontFolders({(FRoot / "named").string()}); }
 

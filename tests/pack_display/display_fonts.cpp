@@ -56,27 +56,28 @@ TEST(Fonts, TheTwinTheNearestFaceOrNothing) {
         {"no font at all", {}, false, ""},
     };
     const bool fontconfig = TFontPlaces::FontconfigThere();
-    int run = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        if (c.NeedsFontconfig && !fontconfig)
+        if (c.NeedsFontconfig && !fontconfig) {
+            ADD_FAILURE() << TFontPlaces::NoFontconfig;
             continue;
+        }
         TFontPlaces places;
         bool there = true;
-        for (const Face &face : c.Faces)
-            there = places.Add(face.File, face.Where) && there;
-        if (!there)
-            continue; // the machine lacks a face this case is made of
-        ++run;
-        EXPECT_EQ(FileName(LocateFont("Times New Roman", true, false)), c.Want);
+        for (const Face &face : c.Faces) {
+            if (!places.Add(face.File, face.Where)) {
+                ADD_FAILURE() << TFontPlaces::Missing(face.File);
+                there = false;
+            }
+        }
+        if (there) {
+            EXPECT_EQ(FileName(LocateFont("Times New Roman", true, false)), c.Want);
+        }
     }
-    if (run == 0)
-        GTEST_SKIP() << "neither the Liberation nor the DejaVu fonts are installed";
 }
 
 TEST(Fonts, TheCanvasWritesWithTheStandInAndFailsWithoutAnyFont) {
-    if (!TFontPlaces::FontconfigThere())
-        GTEST_SKIP() << "no fontconfig to find a stand-in";
+    ASSERT_TRUE(TFontPlaces::FontconfigThere()) << TFontPlaces::NoFontconfig;
     std::vector<uint8_t> bits(200 * 60, 0);
     TGameCanvas canvas(
         [&bits] {
@@ -89,8 +90,8 @@ TEST(Fonts, TheCanvasWritesWithTheStandInAndFailsWithoutAnyFont) {
     canvas.Brush.Style = bsClear;
     {
         TFontPlaces places;
-        if (!places.Add("DejaVuSerif-Bold.ttf"))
-            GTEST_SKIP() << "no DejaVu Serif Bold to stand in";
+        ASSERT_TRUE(places.Add("DejaVuSerif-Bold.ttf"))
+            << TFontPlaces::Missing("DejaVuSerif-Bold.ttf");
         // Ink is index 0 without a palette: start from another value.
         std::fill(bits.begin(), bits.end(), uint8_t{7});
         canvas.TextOut(2, 2, "Treffer: 0");
