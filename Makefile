@@ -1,11 +1,13 @@
 # Thin wrapper over CMake. `make play` builds and starts the game, `make test` runs every test
-# in a normal and in an ASan+UBSan build, `make package` leaves the Debian package in build/.
-# Here warnings are errors (VORLAN_WERROR); a packager's own cmake line leaves them warnings.
+# in a normal and in an ASan+UBSan build and checks the Debian package, `make package` builds
+# that package as a distribution does (dpkg-buildpackage) and leaves it in build/deb/.
+# Here warnings are errors (VORLAN_WERROR); the package build and a packager's own cmake line
+# leave them warnings.
 JOBS ?= $(shell nproc)
 # Many tests wait on real-time sound output: run twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: deps build build-asan play test test-normal test-asan package bench clean format format-check
+.PHONY: deps build build-asan play test test-normal test-asan test-package package bench clean format format-check
 
 deps:
 	scripts/install-deps
@@ -21,8 +23,9 @@ build-asan: deps
 play: build
 	cd build && ./Vorlan
 
+# The tests of the installed tree run in test-package, against the package.
 test-normal: build
-	cd build && ctest --output-on-failure -j$(TEST_JOBS)
+	cd build && ctest --output-on-failure -j$(TEST_JOBS) -LE '^package$$'
 
 test-asan: build-asan
 	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^(play|package|scripts)$$'
@@ -31,19 +34,24 @@ test-asan: build-asan
 # normal build must not hide what the sanitizer build says. Fails if any phase failed.
 test: deps
 	@results=""; failed=0; \
-	for phase in format-check test-normal test-asan; do \
+	for phase in format-check test-normal test-asan test-package; do \
 	  if $(MAKE) --no-print-directory $$phase; then results="$$results\n  $$phase: passed"; \
 	  else results="$$results\n  $$phase: FAILED"; failed=1; fi; \
 	done; \
 	printf "make test:$$results\n"; \
 	exit $$failed
 
-# The package installs into /usr: the build is configured for that prefix, so the folders the
-# game knows (its music, the "installed" test for the score file) are the package's.
-package: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build build -j$(JOBS) --target Vorlan vorlan-lib vorlan-score vorlan_generated
-	cd build && cpack -G DEB
+# The package dpkg-buildpackage makes: its contents, lintian, hardening-check, and the installed
+# tree checked and played.
+test-package: build package
+	cd build && VORLAN_PACKAGE="$$(ls $(CURDIR)/build/deb/vorlan_*.deb)" \
+		ctest --output-on-failure -j$(TEST_JOBS) -L '^package$$'
+
+# dpkg-buildpackage -us -uc -b on a copy of the source (scripts/build-package); it installs
+# nothing and names the build dependencies that are missing. MAINTAINER="Name <address>" puts a
+# packager's own name in the Maintainer field.
+package:
+	scripts/build-package build/deb
 
 bench: build
 	cd build && for b in bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -27,7 +27,7 @@ int StartFromCommandLine(int argc, char **argv) {
         return 0;
     }
     if (line.Request == TStartRequest::Version) {
-        std::printf("vorlan %s\n", build_info::Version);
+        std::printf("vorlan %s\n%s", build_info::Version, build_info::Notice);
         return 0;
     }
     GameOptions() = line.Options;

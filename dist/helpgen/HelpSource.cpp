@@ -132,9 +132,11 @@ THelpSource ParseHelpSource(const std::string &text) {
     return source;
 }
 
-std::string ManPage(const THelpSource &source, const std::string &version) {
+std::string ManPage(const THelpSource &source, const std::string &version, const std::string &date,
+                    const std::string &notice) {
     std::ostringstream man;
-    man << ".TH " << Escape(Upper(source.Name)) << " " << source.Section << " \"\" \""
+    // The date as it is: it is a date (2026-12-15), and its hyphens are no minus signs.
+    man << ".TH " << Escape(Upper(source.Name)) << " " << source.Section << " \"" << date << "\" \""
         << Escape(version) << "\" \"" << Escape(source.Manual) << "\"\n";
     man << ".SH NAME\n" << Escape(source.Name) << " \\- " << Escape(source.Summary) << "\n";
 
@@ -201,6 +203,14 @@ std::string ManPage(const THelpSource &source, const std::string &version) {
                 << (paren == std::string::npos ? "" : item.substr(paren))
                 << (n + 1 < source.SeeAlso.size() ? "," : "") << "\n";
         }
+    }
+
+    const std::vector<std::string> noticeLines = Lines(notice);
+    if (!noticeLines.empty()) {
+        // .nh, .ad l: the licence's address is neither broken at a hyphen nor its line spread out.
+        man << ".SH COPYRIGHT\n.nh\n.ad l\n";
+        for (size_t n = 0; n < noticeLines.size(); ++n)
+            man << (n > 0 ? ".br\n" : "") << Escape(noticeLines[n]) << "\n";
     }
     return man.str();
 }

@@ -33,8 +33,11 @@ struct THelpSource {
 // Raises std::runtime_error naming the line when a header line is missing or unknown.
 THelpSource ParseHelpSource(const std::string &text);
 
-// The manual page in man(7) form; version goes into its footer ("Vorlan 1.0.0").
-std::string ManPage(const THelpSource &source, const std::string &version);
+// The manual page in man(7) form; version goes into its footer ("Vorlan 1.0.0"), date
+// ("2026-12-15") beside it. The notice, one line for each line of the text, is its last section
+// (COPYRIGHT).
+std::string ManPage(const THelpSource &source, const std::string &version, const std::string &date,
+                    const std::string &notice);
 
 // A C++ header defining `inline constexpr const char *variable` in namespace help_text with
 // the help text.

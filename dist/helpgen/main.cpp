@@ -1,5 +1,6 @@
-// vorlan-helpgen SOURCE HEADER VARIABLE MANPAGE VERSION: writes a program's help text as a C++
-// header and its manual page, both from the one help source (see HelpSource.h).
+// vorlan-helpgen SOURCE HEADER VARIABLE MANPAGE VERSION DATE NOTICE: writes a program's help text
+// as a C++ header and its manual page, both from the one help source (see HelpSource.h). The page
+// carries the release's DATE and ends with the copyright notice read from the file NOTICE.
 #include "HelpSource.h"
 
 #include <fstream>
@@ -24,14 +25,14 @@ void WriteFile(const std::string &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 6) {
-        std::cerr << "usage: vorlan-helpgen SOURCE HEADER VARIABLE MANPAGE VERSION\n";
+    if (argc != 8) {
+        std::cerr << "usage: vorlan-helpgen SOURCE HEADER VARIABLE MANPAGE VERSION DATE NOTICE\n";
         return 2;
     }
     try {
         const helpgen::THelpSource source = helpgen::ParseHelpSource(ReadFile(argv[1]));
         WriteFile(argv[2], helpgen::HelpHeader(source, argv[3]));
-        WriteFile(argv[4], helpgen::ManPage(source, argv[5]));
+        WriteFile(argv[4], helpgen::ManPage(source, argv[5], argv[6], ReadFile(argv[7])));
         return 0;
     } catch (const std::exception &e) {
         std::cerr << "vorlan-helpgen: " << argv[1] << ": " << e.what() << "\n";

@@ -75,12 +75,14 @@ TEST(ProgramsCommandLine, HelpPrintsTheHelpTextAndEnds) {
     }
 }
 
-TEST(ProgramsCommandLine, VersionPrintsNameAndVersionAndEnds) {
+TEST(ProgramsCommandLine, VersionPrintsNameVersionAndLicenceAndEnds) {
     for (const TProgram &program : Programs) {
         SCOPED_TRACE(program.Name);
         const TRun run = RunProgram(program, "--version");
         EXPECT_EQ(run.Exit, 0) << run.Err;
-        EXPECT_EQ(run.Out, std::string(program.Name) + " " + build_info::Version + "\n");
+        EXPECT_EQ(run.Out, std::string(program.Name) + " " + build_info::Version + "\n" +
+                               build_info::Notice);
+        EXPECT_NE(run.Out.find("GNU GPL version 2 or later"), std::string::npos);
         EXPECT_EQ(run.Err, "");
     }
 }

@@ -1,10 +1,11 @@
 #!/bin/bash
-# `cmake --install` into a staging folder (DESTDIR) with the prefix /usr, as a package build
-# does: every file where a Debian game keeps it and nothing else, the desktop entry and the
+# The installed tree (stage_tree.sh: the package of VORLAN_PACKAGE unpacked, or `cmake --install`
+# into a staging folder with the prefix /usr, as a package build does): every file where a Debian game keeps it and nothing else, the desktop entry and the
 # AppStream metainfo passed by their own validators, the icons of their sizes, the manual pages
 # rendered without a warning and naming every option the program's --help names.
 # Arguments: BUILD_DIR SOURCE_DIR
 set -u
+source "$(dirname "$0")/stage_tree.sh"
 build=$1 source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,8 +15,7 @@ fail() {
     exit 1
 }
 
-DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
-    fail "cmake --install: $(cat "$work/install.log")"
+stage_tree "$build" "$root" "$work/install.log" || fail "installing: $(cat "$work/install.log")"
 
 sizes="16 22 24 32 48 64 128 256"
 expected=(
@@ -28,8 +28,10 @@ expected=(
     usr/share/man/man6/vorlan.6.gz
     usr/share/man/man1/vorlan-lib.1.gz
     usr/share/man/man1/vorlan-score.1.gz
-    usr/share/lintian/overrides/vorlan
+    usr/share/doc/vorlan/copyright
 )
+# The package's own papers, which dh adds.
+[ -n "${VORLAN_PACKAGE:-}" ] && expected+=(usr/share/doc/vorlan/changelog.gz usr/share/lintian/overrides/vorlan)
 for size in $sizes; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vorlan.png")
 done
@@ -46,6 +48,8 @@ for program in usr/games/vorlan usr/bin/vorlan-lib usr/bin/vorlan-score; do
 done
 cmp -s "$root/usr/share/games/vorlan/hintergrund.mid" "$source/data/music/hintergrund.mid" ||
     fail "the installed music differs from data/music/hintergrund.mid"
+cmp -s "$root/usr/share/doc/vorlan/copyright" "$source/debian/copyright" ||
+    fail "the installed copyright file differs from debian/copyright"
 
 for size in $sizes; do
     got=$(identify -format '%wx%h %[channels]' "$root/usr/share/icons/hicolor/${size}x${size}/apps/vorlan.png") ||
@@ -69,9 +73,13 @@ appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&
 # The whole tree: the metainfo's launchable is the desktop entry installed beside it.
 appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
     fail "appstreamcli validate-tree: $(cat "$work/tree.log")"
-grep -q "<release version=\"$("$root/usr/games/vorlan" --version | cut -d' ' -f2)\"" "$metainfo" ||
+grep -q "<project_license>GPL-2.0-or-later</project_license>" "$metainfo" ||
+    fail "the metainfo names no GPL-2.0-or-later licence"
+grep -q "<release version=\"$("$root/usr/games/vorlan" --version | head -n 1 | cut -d' ' -f2)\"" "$metainfo" ||
     fail "the metainfo's release is not the game's version"
 echo "appstreamcli validate, validate-tree: passed"
+release_date=$(sed -n 's/.*<release version="[^"]*" date="\([0-9-]*\)".*/\1/p' "$metainfo")
+[ -n "$release_date" ] || fail "the metainfo's release has no date"
 
 for page in man6/vorlan.6 man1/vorlan-lib.1 man1/vorlan-score.1; do
     file=$root/usr/share/man/$page.gz
@@ -90,5 +98,10 @@ for page in man6/vorlan.6 man1/vorlan-lib.1 man1/vorlan-score.1; do
     done <"$work/options"
     grep -q "^NAME" "$work/page.txt" && grep -q "^SYNOPSIS" "$work/page.txt" ||
         fail "$page has no NAME or SYNOPSIS"
+    # Dated as the release (the metainfo's date), and ending with the licence.
+    zcat "$file" | grep -q "^\.TH [^ ]* [0-9] \"$release_date\" " ||
+        fail "$page is not dated $release_date: $(zcat "$file" | grep '^\.TH')"
+    sed -n '/^COPYRIGHT/,$p' "$work/page.txt" | grep -q "GNU GPL version 2 or later" ||
+        fail "$page names no licence"
     echo "$page: renders without a warning, names $(wc -l <"$work/options") options"
 done

@@ -1,10 +1,16 @@
 #!/bin/bash
-# The Debian package as `make package` makes it (CPack's DEB generator), made here into a folder
-# of its own: its name and version, its section, the libraries, fonts and soundfont it depends
-# on, and the files it installs.
+# The Debian package as `make package` makes it (dpkg-buildpackage), named by VORLAN_PACKAGE
+# (`make test-package` builds it and sets it): its name and version, its section, its
+# maintainer, the libraries, fonts and soundfont it depends on, and the files it installs.
+# Without VORLAN_PACKAGE the test is skipped: building the package is a build of its own.
 # Arguments: BUILD_DIR
 set -u
 build=$1
+deb=${VORLAN_PACKAGE:-}
+if [ -z "$deb" ]; then
+    echo "no package to check: VORLAN_PACKAGE is not set (make test-package sets it)"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -12,11 +18,8 @@ fail() {
     exit 1
 }
 
-(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
-debs=("$work"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made ${#debs[@]} packages"
-deb=${debs[0]}
-version=$("$build/Vorlan" --version | cut -d' ' -f2)
+[ -f "$deb" ] || fail "no package $deb"
+version=$("$build/Vorlan" --version | head -n 1 | cut -d' ' -f2)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "vorlan_${version}_${arch}.deb" ] || fail "the package is $(basename "$deb")"
 echo "package: $(basename "$deb")"
@@ -25,6 +28,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vorlan ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+# Someone answers for it, with an address.
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
+echo "Maintainer: $(field Maintainer)"
 depends=$(field Depends)
 echo "Depends: $depends"
 # One entry of the list, alone or with a version.
@@ -43,16 +49,25 @@ for file in ./usr/games/vorlan ./usr/bin/vorlan-lib ./usr/bin/vorlan-score \
     ./usr/share/games/vorlan/hintergrund.mid ./usr/share/man/man6/vorlan.6.gz \
     ./usr/share/applications/org.vorlan.Vorlan.desktop \
     ./usr/share/metainfo/org.vorlan.Vorlan.metainfo.xml \
-    ./usr/share/icons/hicolor/256x256/apps/vorlan.png; do
+    ./usr/share/icons/hicolor/256x256/apps/vorlan.png \
+    ./usr/share/doc/vorlan/copyright ./usr/share/doc/vorlan/changelog.gz \
+    ./usr/share/lintian/overrides/vorlan; do
     grep -qxF "$file" "$work/files" || fail "the package lacks $file"
 done
 # Nothing of the build (tests, benchmarks, headers) comes along.
-[ "$(wc -l <"$work/files")" -eq 18 ] || fail "the package holds $(wc -l <"$work/files") files, not 18"
-# The programs are stripped: no debugging sections in a package of this kind.
+[ "$(wc -l <"$work/files")" -eq 20 ] || fail "the package holds $(wc -l <"$work/files") files, not 20"
 dpkg-deb -x "$deb" "$work/x"
-for program in usr/games/vorlan usr/bin/vorlan-score; do
-    if readelf -S "$work/x/$program" | grep -q '\.debug_info'; then
+# The copyright file is the source's, the changelog's newest entry the package's version.
+cmp -s "$work/x/usr/share/doc/vorlan/copyright" "$(dirname "$0")/../../debian/copyright" ||
+    fail "the installed copyright file is not debian/copyright"
+zcat "$work/x/usr/share/doc/vorlan/changelog.gz" | head -n 1 | grep -q "^vorlan ($version)" ||
+    fail "the changelog does not start with version $version"
+# The programs are stripped: no debugging sections and no .comment (dh_strip puts the debugging
+# information in the -dbgsym package).
+for program in usr/games/vorlan usr/bin/vorlan-lib usr/bin/vorlan-score; do
+    sections=$(readelf -S "$work/x/$program")
+    if grep -q '\.debug_info\|\.comment' <<<"$sections"; then
         fail "$program is not stripped"
     fi
 done
-echo "18 files, the programs stripped"
+echo "20 files, the copyright and changelog with them, the programs stripped"

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The installed game, played. `cmake --install` into a staging folder (DESTDIR, prefix /usr);
-# the game started from that tree, from another folder, with HOME and XDG_DATA_HOME of this
+# The installed game, played. The installed tree (stage_tree.sh: the package of VORLAN_PACKAGE
+# unpacked, or `cmake --install` into a staging folder with the prefix /usr); the game started
+# from that tree, from another folder, with HOME and XDG_DATA_HOME of this
 # test: its title shows, no line about the music on stderr (it found the installed
 # hintergrund.mid), a round played to its end (Enter, Esc, Enter), and the score written to
 # $XDG_DATA_HOME/vorlan/Highscore.dat, read back by the installed vorlan-score. Then a copy of
@@ -12,6 +13,7 @@
 # Arguments: BUILD_DIR PLAY_COMPARE PLAY_LOOK
 set -u
 source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/stage_tree.sh"
 build=$1 compare=$2 look=$3
 library=$build/data/Vorlan.iml
 work=$(mktemp -d)
@@ -33,8 +35,7 @@ fail() {
 }
 
 root=$work/root
-DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
-    fail "cmake --install failed"
+stage_tree "$build" "$root" "$work/install.log" || fail "installing failed"
 start_xvfb "$work" || fail "Xvfb did not start"
 
 running() { [ -n "$game" ] && kill -0 "$game" 2>/dev/null; }

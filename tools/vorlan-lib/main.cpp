@@ -60,7 +60,7 @@ int main(int argc, char **argv) {
             if (line.Options.front().first == "help")
                 std::cout << help_text::VorlanLib;
             else
-                std::cout << "vorlan-lib " << build_info::Version << "\n";
+                std::cout << "vorlan-lib " << build_info::Version << "\n" << build_info::Notice;
             return 0;
         }
         return Run(line.Operands);

@@ -27,7 +27,7 @@ int main(int argc, char **argv) {
         if (line.Options.front().first == "help")
             std::fputs(help_text::VorlanScore, stdout);
         else
-            std::printf("vorlan-score %s\n", build_info::Version);
+            std::printf("vorlan-score %s\n%s", build_info::Version, build_info::Notice);
         return 0;
     }
     // The tools are installed beside each other, the game in its own folder: the score file
