@@ -49,6 +49,7 @@ cases=(
     "a user without sudo|1000|fonts-dejavu-core xvfb|none|1||$hint"
     "a user whom sudo refuses|1000|fonts-dejavu-core xvfb|refuse|1||$hint"
     "a user, nothing missing, no sudo|1000||none|0||"
+    "root, a build dependency of debian/control missing|0|libsdl2-mixer-dev|none|0|apt-get install -y -qq --no-install-recommends libsdl2-mixer-dev (DEBIAN_FRONTEND=noninteractive, uid 0)|"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name uid missing sudo want_status want_install want_err <<<"$entry"
