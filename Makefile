@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Thin wrapper over CMake. `make play` builds and starts the game, `make test` runs every test
 # in a normal and in an ASan+UBSan build and checks the Debian package, `make package` builds
 # that package as a distribution does (dpkg-buildpackage) and leaves it in build/deb/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the image and the sound list share: a library stream of a header that holds a four-letter
 // signature and the count, followed by that many entries, each a fixed header and its payload.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The image library component a form holds; it owns one image list.
 #include "assets/GameImages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The image list: one 256-colour palette and numbered 8-bit images, read from and written to
 // the image library stream ("IL10").

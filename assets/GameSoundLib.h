@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sound library component a form holds; it owns one sound list.
 #include "assets/GameSounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sound list: numbered PCM sounds with their wave format, name, pan and volume, read from
 // and written to the sound library stream ("SL10").

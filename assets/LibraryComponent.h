@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The library component a form holds, for images or for sounds: it owns one list and remembers
 // the file the list was last read from, so that the display and the audio can read it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Library signatures are compared with the letters a-z taken as A-Z.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A sound library of the game's shape for the audio benchmarks: nine mono 8-bit sounds at
 // 11,025 Hz, 410,016 sample bytes in all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The audio component's costs: how long a Play() takes to reach the mix, what starting the
 // sound effects and the music costs, and the memory they add. Runs on SDL's disk driver
 // (written to /dev/null), which paces the mixer like a sound card with a 512-frame buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the game's start of music and sound costs, step by step, on whatever output the
 // environment gives (leave SDL_AUDIODRIVER unset to measure what the game meets on a machine
 // without a sound card: SDL's dummy driver). Start-up begins making the music engine on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Frame cost: ScreenFlip for each of the three compositions, alone and with the present (the
 // 8-bit to 32-bit conversion and SDL's present on the dummy driver), the conversion alone, and
 // one fade step, next to plain copies of the screen (640x480 bytes, and the same as 32-bit

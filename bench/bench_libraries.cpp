@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and writing the game's full-size libraries from and to memory, next to a plain copy
 // of the same bytes: reading should cost little more than moving the bytes once.
 #include "assets/GameImages.h"

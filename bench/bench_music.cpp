@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the music costs the audio thread: FluidSynth renders the game's tune with the game's
 // settings, one second of sound (44,100 frames, in the output's 512-frame blocks) an iteration,
 // as it is, and with its reverb and/or chorus switched off. CPU time per second of music; the

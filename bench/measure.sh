@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The game measured side by side with the floor (bench/floor/floor.cpp: the same window and
 # renderer showing one fixed 8-bit picture through a palette, nothing else), in one run, under
 # its own Xvfb, with SDL's default renderer and with its software renderer. Prints one markdown

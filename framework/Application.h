@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The application object: its message loop with the idle, exception and message events, its
 // main form, its title and its error box.

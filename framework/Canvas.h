@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What pictures are drawn onto: colours as the framework writes them, a block of 8-bit palette
 // indexes in memory, and the canvas that holds such a block.

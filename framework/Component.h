@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Components: named persistent objects that own the components made with them as owner.
 #include "framework/Persistent.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The mouse cursor's position in screen pixels, as the system tells it.
 #include <cstdint>

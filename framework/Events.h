@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Event types of the framework: a handler receives the component that raised the event.
 #include <functional>

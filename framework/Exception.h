@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The framework's one exception class: every failure carries its message text, which is what().
 #include <stdexcept>

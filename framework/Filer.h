@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Filers hand a persistent object's stored values to it (reading) or collect them (writing).
 // A binary property is a named block of bytes framed as the binary value below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The form: the application's window as the game sees it, with activation, key-press, click and
 // close events. The display component gives it its real window.

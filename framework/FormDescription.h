@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The form's stored description: our own compact format, embedded in the program at build time.
 //

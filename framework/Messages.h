@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The messages of the application's queue: input and window events turned into our own terms,
 // and the ticks of the timers.

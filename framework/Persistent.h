@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Objects that can be copied into one another and stored with a form.
 #include <string>

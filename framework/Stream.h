@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Byte streams: the base with read/write/seek/size, a memory stream and a file stream.
 #include "platform/File.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A timer as the system gives them: each tick is a message in the application's queue, at most
 // one tick of a timer waits at a time, ticks missed while a handler blocks are not made up, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which entry of the form's image and sound libraries is which.
 #include <cstdint>

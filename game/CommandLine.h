@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A small GNU-style command-line reader shared by the game and its tools: long options only
 // ("--name" or "--name VALUE" or "--name=VALUE"), operands, and "--" to end the options. It

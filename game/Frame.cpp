@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame: what ScreenFlip composes in each phase, the mouse it samples, and the scrolling when
 // the mouse is pushed against a side edge.
 #include "game/Frame.h"

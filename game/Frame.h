@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Drawing that the round's sequences share with the frame.
 class TGameScreen;

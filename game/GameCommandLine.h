@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The game's own command line: its options, read into TGameOptions.
 #include "game/Options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whether a program of ours runs from an installed tree or from a build folder (or a copy of
 // one). Only names are compared here; the caller looks at the disk.

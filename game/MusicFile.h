@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which music file the game plays, chosen once when the music is loaded.
 #include "game/MusicPlaces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the music is looked for: the candidate list as a pure function of its inputs.
 #include <string>

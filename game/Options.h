@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the player asked for on the command line, read once at the start and kept for the game.
 #include <string>

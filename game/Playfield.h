@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The screen and the landscape behind it, twice its width.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The round: the keys in every phase, the start with its fades, the two ends of a round (the
 // minute running out and Esc), the end screen with its tune, and the score file.
 #include "game/VorlanForm.h"

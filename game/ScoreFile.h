@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The score file "Highscore.dat": one line per character of the decimal hit count, each line the
 // decimal text of (ScoreDigitConstant - the character's code), ended by CR LF. Nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The score file of this run, found from the running executable, the environment and the
 // command line (the rule itself is ScoreFilePath in game/ScorePlace.h).

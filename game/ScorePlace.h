@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the score file is: the rule as a pure function of its inputs.
 #include "game/InstallPlace.h"

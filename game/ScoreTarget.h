@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The score file the game writes at the end of a round, with its folder made when needed.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The target figure: the part of it a shot must meet, where it is placed, and how fast it walks.
 #include "game/Playfield.h"

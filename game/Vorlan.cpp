@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program entry: the application, its title, the game form, the message loop.
 #include "framework/Application.h"
 #include "game/Options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's own component classes as the stored description names them: the audio component and
 // the music component (the display and the libraries register with the pack).
 #include "game/VorlanClasses.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The stored description of the game form: every stored setting of the form and its components,
 // and the two library streams as binary values. The build writes it with vorlan-form and embeds

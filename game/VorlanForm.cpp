@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The form and its start: the handlers wired by name, the components bound, the random numbers,
 // the set-up once the display stands, the title tune, and the close.
 #include "game/VorlanForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The game form: its components, the game state that every handler shares, and the handlers.
 // The handlers live in the files named for what they do: the form's start (VorlanForm.cpp), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game form's stored description, written by vorlan-form at build time, carried inside the
 // program.
 #include "framework/FormDescription.h"

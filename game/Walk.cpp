@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The target's walk: each tick of the step timer shows its other frame and moves it down and to
 // the right by its speed; once it has left its area it is placed anew.
 #include "game/Catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sound output of the process: one device at 44,100 Hz, 16-bit stereo, mixing numbered
 // channels and one music source. Sound is heard only while the game's window has the focus

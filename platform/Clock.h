@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Time as the loop, the timers, the pacing of presents and the fades see it. The real clock runs
 // on the system's counters; tests put in a clock whose sleeps and waits pass at once.

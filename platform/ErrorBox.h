@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The system's standard error box: a title, a text and an OK button.
 #include <string>

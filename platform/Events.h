@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the window system tells the program, in our own terms. The framework turns these into the
 // messages of its queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Files by name: opened, read, written and moved in; and a file replaced whole.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whether the game's window has the keyboard focus. The event pump keeps it; the display stops
 // drawing and the audio output mutes while another program has the screen.

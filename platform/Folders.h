@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Folders on the disk, for the one place the game makes them itself (the per-user score
 // folder). Answers true when done; otherwise error holds the system's reason in one line.

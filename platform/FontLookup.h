@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Font files on this machine. fontconfig is asked through its shared library when it is there
 // (neither building nor running the program needs it); the folders of the Liberation set are

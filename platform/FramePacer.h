@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Keeps presents at the refresh rate where the renderer does not wait for the retrace itself
 // (dummy or offscreen drivers, software framebuffers): never spin a core.

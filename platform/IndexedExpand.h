@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page as the window shows it: every 8-bit palette index looked up in a table of 256
 // colours (0x00RRGGBB) and written as a 32-bit ARGB pixel.

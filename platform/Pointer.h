@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The mouse pointer's place on the 640x480 picture. The real pointer is the window's, clamped
 // to the picture; tests put in a pointer of their own, as they do with the clock.

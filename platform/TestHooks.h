@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // For tests and measurements only: events put into the system's own queue as the window system
 // would, so that they go through the same translation as real input, and a few questions about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text drawn into 8-bit pixels by the system's font renderer: 0 where the background shows, 1
 // for the ink. Nothing is smoothed, so the ink takes one palette colour. The text is Latin-1,

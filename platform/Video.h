@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The game's window: a 640x480 picture of 8-bit palette indexes, shown through a table of 256
 // colours on the whole desktop, scaled to fill its height with crisp pixels (platform/

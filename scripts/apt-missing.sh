@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the install scripts: install_missing PACKAGE... asks apt for the packages that are
 # not installed yet, running `apt-get update` once first. As root apt runs as it is, otherwise
 # through sudo. Where neither can be had (no root, no sudo, or sudo refused) it names what is

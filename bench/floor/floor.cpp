@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The floor the game is measured against: a program with the game's kind of window and renderer
 // (the platform's own window) that shows one fixed 640x480 picture of palette indexes,
 // converted through a 256-colour table every frame, at the retrace, and does nothing else. It

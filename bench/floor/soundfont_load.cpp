@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What loading the game's soundfont costs on its own: the time FluidSynth takes to load it with
 // the game's synth settings, and how much it adds to the resident memory. Prints one line:
 //   vorlan-soundfont: file=... load-us=... rss-kb=...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How many presents it takes the crosshair to follow the mouse: the game's form runs as the
 // program runs it (real X window under $DISPLAY, real clock, real event queue) in a round, while
 // a second X connection warps the pointer to new places. A warp is done once XSync returns (the

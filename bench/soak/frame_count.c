@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 /* Counts the frames the game presents, without touching the game: preloaded into it, this
  * stands in for SDL_RenderPresent, hands every call on to SDL's own and adds one to a 64-bit
  * counter kept in the file named by VORLAN_FRAME_COUNT_FILE, which the soak script reads while

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Soak run of the real game: Vorlan under an Xvfb of its own, driven by random mouse moves,
 # clicks and keys through xdotool, round after round in fresh processes, while its memory (VmRSS),
 # CPU time and presented frames are sampled every few seconds. The first run lingers on the title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // One program's help source: a few header lines for the manual page, then the text that
 // "PROGRAM --help" prints, as it is printed. Both the program's help and its manual page are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorlan-helpgen SOURCE HEADER VARIABLE MANPAGE VERSION DATE NOTICE: writes a program's help text
 // as a C++ header and its manual page, both from the one help source (see HelpSource.h). The page
 // carries the release's DATE and ends with the copyright notice read from the file NOTICE.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one audio output of the process (platform/Audio.h: 44,100 Hz, 16-bit stereo), as the
 // sound effects (TGameAudio) and the music (TGameMidi) share it: who uses it, the generation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The audio component: one sound buffer per sound of its sound library, mixed into one output.
 // (Public interface agreed between the display and the audio work; the audio work may add to it.)

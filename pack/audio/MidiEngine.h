@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The music engine: a FluidSynth synthesizer with its General MIDI soundfont and the player that
 // feeds it. The audio output's music hook renders from it on the audio thread; every change made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A standard MIDI file read into one time-ordered list of channel messages, and the player
 // that sends them on time, sample for sample, while the synthesizer renders between them.

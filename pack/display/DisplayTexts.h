@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The display's error texts, exactly as the game has always reported them.
 namespace display_text {

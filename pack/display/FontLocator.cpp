@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pack/display/FontLocator.h"
 
 #include "platform/FontLookup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Finds a font file for a family name. The faces the game names are served by their metric
 // twins from the Liberation set: "Times New Roman" by Liberation Serif, and so on. Where the

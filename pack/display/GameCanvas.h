@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A text canvas over an 8-bit surface: font (name, style, size, colour) and brush (style,
 // colour), text drawn in the palette index nearest to the font colour.

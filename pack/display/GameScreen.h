@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The display component: takes the whole screen as 640x480 with a 256-colour palette, keeps a
 // visible page and one back buffer of palette indexes, one image surface per library image, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // An 8-bit surface of the display: a page or an image. Pixels are palette indexes; 0 is the
 // transparent value of transparent draws.

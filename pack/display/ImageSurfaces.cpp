@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's image surfaces and palette, taken from the image library at set-up and made
 // anew after the renderer lost them.
 #include "framework/Exception.h"

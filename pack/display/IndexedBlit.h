@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Copies 8-bit pixels from one buffer into another as palette indexes, unchanged: clipped to the
 // destination, optionally leaving out the source's pixels of index 0. (SDL's own blit between

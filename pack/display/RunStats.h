@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Figures for measuring the game from outside (bench/measure.sh), off unless the environment
 // has VORLAN_STATS=1. Then stderr gets one line at the first present with the start-up marks,

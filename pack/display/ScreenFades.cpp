@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fades: the colours shown step from the palette to black and back, one retrace a step. The
 // pages keep their indexes; only the colour table of the present changes.
 #include "framework/Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file replaced whole: a full disk never leaves a shortened file behind.
 #include "platform/File.h"
 

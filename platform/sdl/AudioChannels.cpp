@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mixer's channels and the clips they play, over SDL_mixer.
 #include "platform/Audio.h"
 

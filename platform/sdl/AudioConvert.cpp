@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sample conversion to the output's rate and format, by SDL's converter.
 #include "platform/Audio.h"
 

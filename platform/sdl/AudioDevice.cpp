@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The output over SDL_mixer: opening with the dummy-driver fallback, the focus mute, the music
 // hook, and the watch for a removed device.
 #include "platform/Audio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window the real pointer is read from (one at a time in this program).
 #include "platform/PictureFit.h"

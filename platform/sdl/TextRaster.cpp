@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text into 8-bit pixels by SDL_ttf's solid renderer.
 #include "platform/TextRaster.h"
 

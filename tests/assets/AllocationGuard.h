@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Watches the sizes asked of operator new while a reader runs: a stream that merely claims a
 // huge count or size must be refused before anything of that size is requested.

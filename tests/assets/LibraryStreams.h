@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small library streams built byte by byte, with every carried-but-unused byte (reserved word,
 // palette flags, name leftovers, row padding, format reserve) set to something other than 0,

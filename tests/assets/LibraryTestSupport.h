@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading and writing lists through memory streams, and the exact-text check of a failure.
 #include "PipeLikeStream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 #include "framework/Exception.h"
 #include "framework/Stream.h"

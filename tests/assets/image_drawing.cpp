@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DrawImage: an image put opaque onto a canvas, its colours as the canvas shows them.
 #include "LibraryStreams.h"
 #include "LibraryTestSupport.h"

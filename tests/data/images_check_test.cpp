@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks of the game's packed picture library (build/data/Vorlan.iml): the layout the game's
 // loader expects, the palette, and the rules the drawing code relies on (see-through index 0,
 // sword tips at the mouse, readable hit counts).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks of the game's packed sound library (build/data/Vorlan.sdl): the layout, formats and
 // names the game and its audio component expect, and that every sound is really heard: loud
 // enough, not clipped, no click where it starts, stops or, for the title tune, loops.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window closed (a window manager's close request) while a sequence blocks the game's loop:
 # the start's wait and fade after Enter, the abort's wait and fades after Esc. The program must
 # end with status 0 through its normal close, its window gone and the desktop as it was.

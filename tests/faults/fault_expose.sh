@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A still picture is not presented again every frame; but when another window covered part of
 # the game's and goes away, the game shows the whole picture again at once: a small window of
 # our own is mapped over the title screen and taken away, and the screen is the title, every

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The game's window loses the focus during a round (another window of ours takes it, as
 # xdotool gives it) and gets it back: no frames while away (the game's own count of frames,
 # VORLAN_STATS=1, stands still then), the landscape in its own colours on return, and the round

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # No X display at all (and no driver asked for): the error box's line on stderr, a non-zero
 # exit status, no crash and no hang. Our line is all the player reads: without a runtime folder
 # no library speaks before it (Wayland's client library would, were it tried).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A player who asks for silence gets it without a word: with --nosound and --nomusic (and a
 # music file that does not exist) the game shows its title, writes nothing on stderr, and
 # nothing reaches the sound output (SDL's disk driver would write what is heard to a file).

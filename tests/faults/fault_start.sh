@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real program started under Xvfb on a machine that lacks something, one run per case: no
 # sound device, no soundfont, no Liberation fonts, no font at all. What is missing is taken
 # away for the game alone (an empty tmpfs over its folders, in a mount namespace of its own);

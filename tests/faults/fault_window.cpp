@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // fault_window NAME: a small window of our own, called NAME, at the top-left corner of the
 // screen, open until the program is ended. Focusing it takes the focus from the game.
 #include <X11/Xlib.h>

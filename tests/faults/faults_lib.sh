@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the fault scripts: a work folder, our own Xvfb, polling, and running a command with
 # some folders of the machine hidden (an empty tmpfs over each, in a mount namespace of its own).
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # hide.sh "DIR..." COMMAND...: runs the command with every existing DIR empty (an empty tmpfs
 # over it, in a mount namespace of the command's own, so nothing changes for anyone else).
 # With no DIR the command runs as it is. Exit 97 when the folders cannot be hidden.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The form's stored description: written and read back, components made and set from it, and
 // every failure naming the component and the property path.
 #include "framework/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the form makes of the window system's input: typed characters, clicks, the quit request.
 #include "framework/Application.h"
 #include "framework/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application's loop: one message per step, idle only when none waits, timers that coalesce
 // their ticks, keys and clicks as the form sees them, closing.
 #include "framework/Application.h"

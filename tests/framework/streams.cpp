@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "framework/Exception.h"
 #include "framework/Filer.h"
 #include "framework/Stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes given to the image library reader either read into a list that writes back the
 // very bytes it read and reads again into the same list, or fail with one of the library's own
 // texts and leave the list empty.

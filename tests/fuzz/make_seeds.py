@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the starting inputs of the fuzz targets: small libraries cut from the game's own
 packed data, small synthetic ones, the damaged streams of the library and score tests, and the
 game's music with a few damaged and hand-made MIDI files.

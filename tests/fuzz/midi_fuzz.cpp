@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes given to the MIDI file reader either give a song whose messages stand in time order
 // with well-formed bytes, which the player then plays without stepping back in time, or fail
 // with the reader's error: a damaged music file must never take the game down.

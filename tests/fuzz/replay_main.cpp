@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a fuzz target's function once over every file in the folders given, as libFuzzer does
 // with a corpus, so that the normal test run checks the corpus and every input that once
 // crashed. Without sanitizers it also watches operator new: bytes that only claim a huge count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes given to the score file decoder either give a count that the game writes as exactly
 // those bytes, or fail with a one-line reason (vorlan-score prints it on one line).
 #include "fuzz_check.h"

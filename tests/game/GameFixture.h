@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The real game form, made from a stored description with the synthetic library, on SDL's dummy
 // video driver, with a clock whose waits pass at once and a cursor the test sets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The real game form with sounds and music, run from a folder of its own that holds the music
 // file and receives the score file.

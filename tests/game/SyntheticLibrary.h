@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A small image library with the game's nine image sizes and contents that tell the images
 // apart, for tests that draw real frames without the game's art.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A small sound library with the game's nine sounds as short tones, and a tiny MIDI tune, for
 // tests that run whole rounds without the game's own recordings.

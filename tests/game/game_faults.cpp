@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Faults the machine throws at the running game: fonts missing, the renderer losing its
 // surfaces, the window closed while a sequence blocks the loop.
 #include "game/RulesFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three compositions of ScreenFlip, mouse sampling and edge scrolling.
 #include "game/GameFixture.h"
 

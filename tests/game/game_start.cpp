@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up: the form from its description, the display's set-up, ScreenInitialize, the title.
 #include "game/GameFixture.h"
 

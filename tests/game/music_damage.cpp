@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A damaged music file: whatever is wrong with hintergrund.mid, the failure is answered once with
 // a beep and one trace line that names the file and says what is wrong, the sounds still start,
 // the title tune plays, and a round starts with Enter and is played without music.

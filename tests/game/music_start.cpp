@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music's start: its engine (synthesizer and soundfont) is made on a thread of its own while
 // the display starts, the title comes without waiting for it, and a round waits for it before
 // its fades. The sound output is opened once for the sounds and the music.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Round control: the keys in every state, the two ends of a round, the score file, and what
 // happens to input that arrives while a sequence blocks.
 #include "game/RulesFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shot and the target's walk.
 #include "game/RulesFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The score file on a disk that has no room left, or that takes no writing: the file of the
 // round before stays whole, nothing else is left behind, and the error (the game answers it
 // with a beep, see Round.AnUnwritableFolderStillShowsTheEndAndBeeps) names the cause. Each case

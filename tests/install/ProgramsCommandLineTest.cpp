@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --help, --version and a command line not understood, for the game and both tools: the
 // built programs run as a player runs them.
 #include "help/vorlan-lib.h"

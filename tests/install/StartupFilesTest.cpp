@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start's rules meeting the disk: which music file is taken, and the score file written
 // where the rule says, its folders made, its old content replaced whole.
 #include "framework/Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start of a run as pure rules: the command line, where the score file goes, where the
 // music is looked for.
 #include "game/CommandLine.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The installed tree (stage_tree.sh: the package of VORLAN_PACKAGE unpacked, or `cmake --install`
 # into a staging folder with the prefix /usr, as a package build does): every file where a Debian game keeps it and nothing else, the desktop entry and the
 # AppStream metainfo passed by their own validators, the icons of their sizes, the manual pages

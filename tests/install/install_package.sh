@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package as `make package` makes it (dpkg-buildpackage), named by VORLAN_PACKAGE
 # (`make test-package` builds it and sets it): its name and version, its section, its
 # maintainer, the libraries, fonts and soundfont it depends on, and the files it installs.

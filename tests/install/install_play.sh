@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The installed game, played. The installed tree (stage_tree.sh: the package of VORLAN_PACKAGE
 # unpacked, or `cmake --install` into a staging folder with the prefix /usr); the game started
 # from that tree, from another folder, with HOME and XDG_DATA_HOME of this

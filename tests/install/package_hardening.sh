@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # hardening-check on the three programs of the Debian package named by VORLAN_PACKAGE: PIE, stack
 # protector, fortified functions, read-only relocations and immediate binding all yes. Skipped
 # without VORLAN_PACKAGE. Two lines it cannot answer yes here, each for a reason outside the

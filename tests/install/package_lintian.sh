@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # lintian --pedantic on the Debian package named by VORLAN_PACKAGE and its -dbgsym package beside
 # it: no tag at all, of any kind. A tag that is right to stay is overridden in
 # debian/vorlan.lintian-overrides with its reason. Skipped without VORLAN_PACKAGE.

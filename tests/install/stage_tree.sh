@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the install tests. stage_tree BUILD_DIR ROOT LOG puts an installed tree under ROOT:
 # the Debian package named by VORLAN_PACKAGE unpacked (make test-package), or without it
 # `cmake --install` of BUILD_DIR with the prefix /usr, as a package build would do. Says which.

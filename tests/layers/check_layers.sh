@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The operating system has one home: only platform/ may include SDL or the POSIX headers. The
 # tools (command-line programs of their own) and the whole-program tests that drive X may use
 # POSIX; nothing but platform/ may include SDL.

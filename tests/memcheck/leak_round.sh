@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One scripted round of the real game, built with AddressSanitizer + UndefinedBehaviorSanitizer,
 # under an Xvfb of its own with LeakSanitizer on: title, Enter, some seconds of moving, scrolling,
 # clicking and typing, Esc (the aborted round's end screen and score file), Enter to leave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Helpers for the audio tests: synthetic sound libraries, tiny MIDI files, and SDL's disk audio
 // driver, which writes what the mixer plays (S16LE stereo, 44,100 Hz, in real time) to a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Holds the making of the music engine back just before its soundfont until the test lets it
 // go, so that a test sees what happens while the engine is still being made. Make it before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stopped player stops asking the synthesizer for silence once it has gone quiet, and asks
 // again as soon as the music plays.
 #include "pack/audio/MidiSequence.h"

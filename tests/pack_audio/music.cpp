@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music: a standard MIDI file played through FluidSynth into the audio output.
 #include "AudioTestSupport.h"
 #include "HeldSoundFont.h"

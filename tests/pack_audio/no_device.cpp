@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A machine without any sound device still runs the game, silently.
 #include "AudioTestSupport.h"
 

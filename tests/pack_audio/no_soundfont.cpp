@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A machine without a General MIDI soundfont: the sound effects play, the music is silent, and
 // one line names the package to install.
 #include "AudioTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What is heard: SDL's disk driver records the mix in real time, so each test plays for a few
 // tenths of a second and then reads the recording back.
 #include "AudioTestSupport.h"

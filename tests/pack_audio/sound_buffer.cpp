@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The audio component's buffer list: when it exists, what each buffer holds, and how it is
 // made anew after a loss.
 #include "AudioTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A form with a display and an image library on SDL's dummy video driver, set up at once, with
 // a clock whose waits pass at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A font world of the test's own: fontconfig sees only the faces copied into one folder (with
 // the system's own matching rules), the search by file name looks only into another. Everything

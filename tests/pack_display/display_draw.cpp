@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing into the back buffer: clipping at every edge, the colour key, Erase, Flip's page swap,
 // image surfaces and the library's palette.
 #include "pack_display/DisplayFixture.h"

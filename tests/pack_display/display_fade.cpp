@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palette fades: n + 1 steps of exactly the scaled values, one retrace each; the stored palette
 // stays as it is.
 #include "pack_display/DisplayFixture.h"

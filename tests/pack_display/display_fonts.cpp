@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Finding the text's font: the Liberation twin where it is installed, fontconfig's nearest face
 // where it is not, and a clear failure when there is no font at all.
 #include "pack_display/FontPlaces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pixel routines under the display: the keyed copy (sixteen pixels at a time, then one by
 // one, with or without the rows' spans of ink) and the 8-bit to 32-bit conversion (eight indexes at
 // a time, then one by one), each against the plain per-pixel rule, for widths on both sides of

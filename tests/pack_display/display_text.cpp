@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The count is drawn every frame from the ink kept since the text last changed: every draw must
 // put down exactly the pixels a canvas drawing that text for the first time puts down, whether
 // the text, the colour, the size, the brush or the place changed or nothing did. Each draw goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window side: cursor position clamped to the screen, the frame loop on the idle event,
 // no frames while the application is inactive, surfaces back when it returns.
 #include "pack_display/DisplayFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the picture goes on screens of every common shape, and which picture pixel the pointer
 // is on there.
 #include "platform/PictureFit.h"

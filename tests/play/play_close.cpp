@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // play_close NAME
 // Asks the window called NAME to close, as a window manager's close button does
 // (WM_DELETE_WINDOW), and waits up to 5 s for the window to ask to be iconified, which the game

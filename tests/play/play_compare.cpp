@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // play_compare LIBRARY.iml SCREEN.rgb INDEX
 // Compares a 640x480 screenshot (raw 8-bit RGB) with library image INDEX seen through the
 // library's palette, pixel for pixel. Exit 0 when they are equal.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The whole screen filled, on the desktop sizes players have, with a small window manager and
 # with none (nothing then acts on a full-screen request: the game places and sizes its window
 # itself). On each of the four: the window covers the desktop; the title fills the screen's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // play_look: what a player sees and hears of the real program, read from a screenshot (640x480
 // raw 8-bit RGB, as `import -depth 8 rgb:` writes it) or from the sound it played (raw 16-bit
 // little-endian stereo at 44,100 Hz, as SDL's disk audio driver writes it).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A whole round of the real program, played as a player plays it: keys and mouse through
 # xdotool under Xvfb, what the screen shows read from screenshots, what the speakers would play
 # read from SDL's disk audio output. The title tune, Enter, the landscape fading in with the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real program under Xvfb, started as the play command starts it: its title screen must be
 # image 0 of its library through the palette, and a close request must end it cleanly.
 # Arguments: BUILD_DIR PLAY_COMPARE PLAY_CLOSE

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The game in a window on a desktop larger than the picture: `--window` opens a window of the
 # picture scaled by the largest whole factor that fits (1280x960 on 1920x1080), the pointer
 # pushed against the window's right edge stays inside it and scrolls the landscape to its end,

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # scripts/format --check in a copy without git, as a source tarball is: it finds the sources
 # itself (leaving build trees and hidden folders out), fails on a file out of line, fails on a
 # tree with no sources, and never waits on standard input, whether that is a pipe that stays

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # scripts/install-deps against a machine of our own making: dpkg-query, id, apt-get and sudo are
 # stand-ins on a PATH that holds nothing else, so every case runs the same as root or not, with
 # or without the packages. apt-get only writes down how it was called.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the scripts that run the real game under X (play and fault tests, measurements,
 # soak): an Xvfb of their own, and polling with a deadline. Source it; bash only.
 

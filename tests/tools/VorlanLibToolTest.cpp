@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built vorlan-lib on small libraries and unpacked folders made here.
 #include "assets/LibraryStreams.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Puts all pictures of an image library folder on one PNG, each labelled with its index, to
 look the art over at a glance.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Images 3 and 4: the target, a moustached villain in a top hat and a red coat, in two walking
 steps. Hat, face and shoulders fill the upper part of the figure, where a hit counts."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the game's icon, the villain's head in his top hat, in the sizes of the hicolor icon
 theme, and writes them to dist/icons/hicolor/NxN/apps/vorlan.png.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Text on the title and end screens: the blackletter "Vorlan" in gold with a drop shadow, and
 plain serif lines with an outline so they read on any background."""
 

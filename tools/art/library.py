@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes an unpacked image library folder: one 8-bit BMP per picture and library.txt."""
 
 import os

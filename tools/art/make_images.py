@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Makes the game's nine pictures and writes them, with the palette, to data/images/.
 
 Run from anywhere: python3 tools/art/make_images.py [OUTPUT_FOLDER]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Small painting kit shared by all pictures: supersampled shape masks, ordered dithering
 within one ramp, outlines, and text masks from TrueType fonts."""
 

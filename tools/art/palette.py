@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The game's 256-colour palette.
 
 Entries 0-9 and 246-255 are the Windows static colours, 10-99 are ours, 100-245 stay black

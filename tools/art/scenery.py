@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Image 1: the landscape, twice the screen's width. The left half has the sun, a windmill on
 the far hills and a field path; the right half a pond, a fence and a flight of birds. Sky,
 hills and meadow run on without a break across the middle (x = 640)."""

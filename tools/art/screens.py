@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Images 0 and 8: the title screen and the end screen."""
 
 import numpy as np

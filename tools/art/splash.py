@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Image 7: the hit mark, a small splash of red."""
 
 import numpy as np

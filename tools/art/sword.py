@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The sword the player aims with: at rest (blade up and to the left, hilt at the lower right)
 and thrust forward (the blade seen foreshortened). The same drawing, larger, hangs in the
 foreground of the title screen."""

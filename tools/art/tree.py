@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Image 2: the tree that stands four times on the landscape, in front of the walking target."""
 
 import numpy as np

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Remakes the game's sounds (data/sounds/) and its background music (data/music/) from the
 # scripts in this folder. Needs espeak-ng, sox, fluidsynth and Python 3 with numpy
 # (scripts/install-art-tools). Intermediate renders go to $WORK, never into the repository.

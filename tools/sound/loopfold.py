@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Makes the title tune loop without a seam.
 
 The tune is rendered once with everything that rings on after its last bar: the reverb, the

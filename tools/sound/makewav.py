@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Turns the finished 16-bit renders into the game's sounds: 8-bit unsigned mono WAVs at
 11,025 Hz of exactly the sample count each slot holds, and the library.txt that vorlan-lib
 packs them by.

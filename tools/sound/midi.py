@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A small Standard MIDI File writer: just what our tunes need.
 
 Notes are placed in ticks on a grid we choose (PPQ below); the writer sorts the events of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Short text notation for writing tunes by hand.
 
 A line of tokens "PITCH:LENGTH", lengths in eighth notes:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The game's tunes, written note by note:
 
   title.mid        the title loop: a brass march of 12 bars in D major that runs exactly

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The spoken lines of the game: espeak-ng says the words, sox and a little numpy give each
 speaker his character.
 

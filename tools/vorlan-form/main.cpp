@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorlan-form [--images LIBRARY.iml] [--sounds LIBRARY.sdl] OUTPUT
 // Writes the game form's stored description with the given library streams in it.
 #include "framework/Exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // 8-bit uncompressed BMP files for the images of an unpacked image library.
 #include "assets/GameImages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The vorlan-lib commands. Each returns the exit code for success and raises Exception on a
 // failure (exit 1) or UsageError on a command line it cannot act on (exit 2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whole-file reading, safe replacement of output files, and the small text helpers the
 // commands share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The library a command reads: a file by name, or the standard input for "-", and its kind,
 // told by the name's ending (.iml, .sdl) or, where the name does not say it, by its signature.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // library.txt, the description of an unpacked library folder: its kind, the header fields and
 // one line per entry naming the file that holds the entry's pixels or samples.

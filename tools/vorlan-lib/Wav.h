@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // RIFF WAVE files for the sounds of an unpacked sound library.
 #include "assets/GameSounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorlan-lib: checks, shows, copies, unpacks and packs the game's image (.iml) and sound (.sdl)
 // libraries. Exit codes: 0 done, 1 the command failed (the reason alone on stderr's first
 // line), 2 the command line was not understood.

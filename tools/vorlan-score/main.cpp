@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vorlan-score [FILE]: prints the hit count a score file holds; without FILE, of the file the
 // game writes.
 #include "framework/Exception.h"
