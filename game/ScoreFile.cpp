@@ -77,8 +77,9 @@ void WriteScoreFileAt(const std::string &path, int32_t hits, const ScoreWriteFn 
     const std::string bytes = EncodeScore(hits);
     const platform::TFileError error =
         platform::ReplaceFile(path, bytes.data(), static_cast<int64_t>(bytes.size()), write);
+    // The runtime's text stays as it is, after the name of the file it is about.
     if (error)
-        throw Exception(IoErrorText(error));
+        throw Exception(path + ": " + IoErrorText(error));
 }
 
 void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write) {

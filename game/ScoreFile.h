@@ -31,9 +31,9 @@ using ScoreWriteFn = platform::TWriteFn;
 
 // Writes the score file into folder (which ends with a separator). The new file is written
 // beside the old one under a temporary name and renamed over it only once it was written and
-// closed, so a failure leaves the previous file whole. Failures raise Exception with the
-// runtime's I/O error texts ("Dateizugriff verweigert", "Zu wenig Speicherplatz",
-// "E/A-Fehler N").
+// closed, so a failure leaves the previous file whole. Failures raise Exception with the file's
+// path and the runtime's I/O error texts ("PATH: Dateizugriff verweigert", "PATH: Zu wenig
+// Speicherplatz", "PATH: E/A-Fehler N").
 void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write = {});
 // The same for a score file of any name (the player's --score-file).
 void WriteScoreFileAt(const std::string &path, int32_t hits, const ScoreWriteFn &write = {});

@@ -7,10 +7,15 @@
 #include "pack/display/GameScreen.h"
 #include "platform/Audio.h"
 #include "platform/Events.h"
+#include "platform/Process.h"
+
+#include <cstdio>
+#include <string>
 
 void RegisterEmbeddedDescription();
 
 int main(int argc, char **argv) {
+    platform::KeepStandardStreamsOpen();
     if (const int status = StartFromCommandLine(argc, argv); status >= 0)
         return status;
     if (!GameOptions().Sound)
@@ -29,8 +34,14 @@ int main(int argc, char **argv) {
         Application->CreateForm(Vorlanform);
         if (Vorlanform && !GameOptions().Fullscreen)
             Vorlanform->Screen->WindowMode = true;
-        if (Vorlanform)
+        if (Vorlanform) {
             Vorlanform->Screen->IntegerScale = GameOptions().IntegerScale;
+            // Each line the game traces names the program, as its start-up errors do.
+            Vorlanform->Screen->DebugTrace = [](const std::string &text) {
+                std::fprintf(stderr, "vorlan: %s\n", text.c_str());
+                std::fflush(stderr);
+            };
+        }
         Application->Run();
         exitCode = Application->ExitCode();
     }

@@ -31,7 +31,8 @@ enum class TSeekFrom { Start, Current, End };
 class TFile {
   public:
     TFile() = default;
-    // A folder counts as a file that cannot be opened ("Is a directory").
+    // A folder counts as a file that cannot be opened ("Is a directory"). Never waits for the
+    // other end of a named pipe: with nobody there it reads as empty.
     static TFile Open(const std::string &path, TFileAccess access, TFileError &error);
     ~TFile();
     TFile(TFile &&other) noexcept;
@@ -64,9 +65,11 @@ class TFile {
 using TWriteFn =
     std::function<int64_t(TFile &file, const void *data, int64_t count, TFileError &error)>;
 
-// Makes the file at path hold the bytes: written under a temporary name beside it, synced,
-// given the rights of any new file, then renamed over it. A failure leaves the file as it was
-// and no temporary file behind.
+// Makes the file at path hold the bytes: written under a temporary name beside it
+// (path.tmp-XXXXXX, locked while in use), synced, given the rights of any new file, then renamed
+// over it. A failure leaves the file as it was and no temporary file behind; temporary files of
+// the same name that a killed write left are removed first. Only a plain file (or nothing) is
+// replaced: a device or a named pipe at the path is written in place, a folder is refused.
 TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
                        const TWriteFn &write = {});
 

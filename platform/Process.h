@@ -12,4 +12,11 @@ std::string ExecutableFolder();
 uint64_t ProcessCpuMicroseconds();
 // The process's id: for names that must differ between processes running at once.
 int ProcessId();
+// Opens /dev/null on whichever of the standard input, output and error was closed at the
+// start (as `2>&-` does), before anything else opens a file: else the next file opened (the X
+// connection, say) would take its number, and a line for stderr would land in it.
+void KeepStandardStreamsOpen();
+// Flushes the standard output; "" when everything written to it arrived, else the system's
+// words for what went wrong (a full disk, a closed pipe), for a line on stderr and exit 1.
+std::string StandardOutputError();
 } // namespace platform

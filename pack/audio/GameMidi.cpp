@@ -6,10 +6,12 @@
 #include "pack/audio/AudioOutput.h"
 #include "pack/audio/MidiEngine.h"
 #include "pack/audio/MidiSequence.h"
+#include "platform/Audio.h"
 
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -199,7 +201,11 @@ void TGameMidi::LoadMusic() {
     std::vector<uint8_t> bytes;
     {
         TFileStream file(FileName, TFileMode::fmOpenRead);
-        bytes.resize(static_cast<size_t>(std::max<int64_t>(file.Size(), 0)));
+        try {
+            bytes.resize(static_cast<size_t>(std::max<int64_t>(file.Size(), 0)));
+        } catch (const std::bad_alloc &) {
+            throw Exception(FileName + ": the file is too large to be read");
+        }
         if (file.Read(bytes.data(), static_cast<int64_t>(bytes.size())) !=
             static_cast<int64_t>(bytes.size()))
             throw Exception(FileName + ": " + framework_text::StreamReadError);
@@ -210,10 +216,22 @@ void TGameMidi::LoadMusic() {
     } catch (const std::runtime_error &e) {
         throw Exception(FileName + ": " + e.what());
     }
+    // A file of nothing but a header, or of tracks without a note, is no music to start.
+    if (std::none_of(song.Events.begin(), song.Events.end(), [](const midi::TMidiEvent &e) {
+            return (e.Status & 0xF0) == 0x90 && e.Data2 > 0;
+        }))
+        throw Exception(FileName + ": the file holds no notes");
     const uint32_t start = song.MusicTimeToTicks(StartPoint);
     const uint32_t end = Duration > 0 ? song.MusicTimeToTicks(Duration) : 0;
-    if (start >= (end > 0 && end < song.EndTick ? end : song.EndTick))
+    const uint32_t passEnd = end > 0 && end < song.EndTick ? end : song.EndTick;
+    if (start >= passEnd)
         throw Exception(FileName + ": the start point lies beyond the end of the music");
+    // Every pass sends all its notes again: a pass shorter than one block of the audio output
+    // would send the whole song over and over within each block, holding the engine (and the
+    // game waiting on it) for good.
+    if (song.TickToSample(passEnd) < platform::audio::DeviceFrames)
+        throw Exception(FileName + ": the music is too short to be played (one pass lasts " +
+                        std::to_string(song.TickToSample(passEnd)) + " samples)");
     // Repeats - 1 as an unsigned number: 0 gives the largest count, that is without end.
     const uint32_t repeats = static_cast<uint32_t>(Repeats) - 1u;
     if (!FEngine) {

@@ -5,14 +5,46 @@
 #include "pack/audio/GameMidi.h"
 #include "platform/Audio.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 
 namespace {
 bool IsFile(const std::string &path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+// The synthesizer's own messages. A damaged or hostile song can make it warn on every note of
+// every pass (megabytes a minute): each kind of message (its text without the numbers) is told
+// once, and no more than a few in all; what it says for information or debugging is dropped.
+constexpr size_t MaxSynthesizerLines = 4;
+
+void SynthesizerLog(int level, const char *message, void *) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    if (!message || (level != FLUID_PANIC && level != FLUID_ERR && level != FLUID_WARN))
+        return;
+    std::string kind;
+    for (const char *c = message; *c; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c)))
+            kind += *c;
+    std::lock_guard<std::mutex> guard(lock);
+    if (told.size() >= MaxSynthesizerLines || !told.insert(kind).second)
+        return;
+    std::fprintf(stderr, "Vorlan: fluidsynth: %s\n", message);
+}
+
+void RouteSynthesizerLog() {
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, SynthesizerLog, nullptr);
+    });
 }
 } // namespace
 
@@ -75,6 +107,7 @@ void TMidiEngine::Hook(void *arg, uint8_t *stream, int len) {
 
 std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soundFonts,
                                             const std::function<void()> &beforeSoundFont) {
+    RouteSynthesizerLog();
     auto engine = std::make_unique<TMidiEngine>();
     engine->Settings = new_fluid_settings();
     if (!engine->Settings)

@@ -114,7 +114,8 @@ TMidiSong ParseMidi(const std::vector<uint8_t> &bytes) {
     };
     std::vector<TRaw> raw;
     uint32_t order = 0;
-    for (uint32_t t = 0; t < tracks && !file.AtEnd(); ++t) {
+    uint32_t t = 0;
+    for (; t < tracks && !file.AtEnd(); ++t) {
         const uint32_t id = file.Big(4);
         const uint32_t length = file.Big(4);
         if (length > file.Remaining())
@@ -172,6 +173,10 @@ TMidiSong ParseMidi(const std::vector<uint8_t> &bytes) {
         }
         song.EndTick = std::max(song.EndTick, tick);
     }
+    // A file cut between two tracks would play the tracks before the cut without a word.
+    if (t < tracks)
+        throw std::runtime_error("the MIDI file ends after " + std::to_string(t) + " of its " +
+                                 std::to_string(tracks) + " tracks");
 
     // The tempo map: a change at the same tick as another replaces it.
     std::stable_sort(tempos.begin(), tempos.end(),

@@ -45,7 +45,10 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
         flags = O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
-    int handle = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Opened without waiting: a named pipe with nobody at its other end would hold open()
+    // for ever (reading, it then gives an empty file; writing, "No such device or address").
+    // Once open, reads and writes wait as usual.
+    int handle = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (handle < 0) {
         error = TFileError(errno);
         return TFile();
@@ -55,6 +58,12 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
     if (::fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
         ::close(handle);
         error = TFileError(EISDIR);
+        return TFile();
+    }
+    const int statusFlags = ::fcntl(handle, F_GETFL);
+    if (statusFlags < 0 || ::fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
+        error = TFileError(errno);
+        ::close(handle);
         return TFile();
     }
     error = TFileError();

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Process.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,6 +31,24 @@ uint64_t ProcessCpuMicroseconds() {
 
 int ProcessId() {
     return static_cast<int>(::getpid());
+}
+
+void KeepStandardStreamsOpen() {
+    for (int handle = 0; handle <= 2; ++handle) {
+        if (::fcntl(handle, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number: the one just found closed.
+        const int opened = ::open("/dev/null", handle == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != handle)
+            ::close(opened);
+    }
+}
+
+std::string StandardOutputError() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return "";
+    // The failed write's own number, when nothing has come after it.
+    return std::strerror(errno != 0 ? errno : EIO);
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/FramePacer.h"
 #include "platform/IndexedExpand.h"
 #include "platform/PictureFit.h"
+#include "platform/posix/LeakCheck.h"
 #include "platform/sdl/CurrentWindow.h"
 
 #include <SDL.h>
@@ -179,6 +180,7 @@ void OpenRenderer(TVideo::TState &s) {
         s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.Renderer)
         throw TVideoError(TVideoFailure::NoRenderer, SDL_GetError());
+    KeepGraphicsDriversForLeakCheck();
 }
 
 uint64_t ReadRefreshPeriod(SDL_Window *window) {

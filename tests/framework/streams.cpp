@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -116,9 +117,18 @@ class PipeFile {
         : FName(TempName("fifo_" + std::to_string(::getpid()))) {
         std::remove(FName.c_str());
         EXPECT_EQ(::mkfifo(FName.c_str(), 0600), 0);
-        FWriter = std::thread([this, bytes = std::move(bytes)] {
-            TFileStream out(FName, TFileMode::fmOpenWrite);
-            out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        // The writing end is open before the reader comes (a file stream never waits for the
+        // other end of a pipe: with nobody there it reads as empty).
+        const int writeEnd = ::open(FName.c_str(), O_RDWR);
+        EXPECT_GE(writeEnd, 0);
+        FWriter = std::thread([writeEnd, bytes = std::move(bytes)] {
+            for (size_t done = 0; done < bytes.size();) {
+                const ssize_t n = ::write(writeEnd, bytes.data() + done, bytes.size() - done);
+                if (n <= 0)
+                    break;
+                done += static_cast<size_t>(n);
+            }
+            ::close(writeEnd);
         });
     }
     ~PipeFile() {

@@ -3,8 +3,10 @@
 // a beep and one trace line that names the file and says what is wrong, the sounds still start,
 // the title tune plays, and a round starts with Enter and is played without music.
 #include "game/RulesFixture.h"
+#include "support/CraftedMidi.h"
 
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,11 +45,36 @@ void Directory(const fs::path &path) {
     std::ofstream(path / "inside.mid") << "not looked at";
 }
 
+// The file replaced by crafted bytes.
+std::function<void(const fs::path &)> Crafted(crafted_midi::Bytes (*make)()) {
+    return [make](const fs::path &path) {
+        const crafted_midi::Bytes bytes = make();
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+}
+
+crafted_midi::Bytes FourOfSixTracks() {
+    return crafted_midi::CutAtTrackBoundary(6, 4);
+}
+
+// A named pipe nobody writes into: opening it must not wait for a writer.
+void Fifo(const fs::path &path) {
+    fs::remove(path);
+    ::mkfifo(path.c_str(), 0600);
+}
+
 const MusicDamage kDamages[] = {
     {"CutShort", CutShort, "a MIDI track ends early"},
     {"RandomBytes", RandomBytes, "not a standard MIDI file"},
     {"ZeroLength", ZeroLength, "not a standard MIDI file"},
     {"Directory", Directory, "Is a directory"},
+    {"Fifo", Fifo, "not a standard MIDI file"},
+    {"CutAtTrackBoundary", Crafted(FourOfSixTracks), "the MIDI file ends after 4 of its 6 tracks"},
+    {"HeaderOnly", Crafted(crafted_midi::HeaderOnly), "the file holds no notes"},
+    {"NoNotes", Crafted(crafted_midi::NoNotes), "the file holds no notes"},
+    {"OneSamplePass", Crafted(crafted_midi::OneSamplePass), "the music is too short to be played"},
 };
 
 class DamagedMusic : public RulesFixture, public ::testing::WithParamInterface<MusicDamage> {};

@@ -168,7 +168,7 @@ TEST_F(Round, AnUnwritableFolderStillShowsTheEndAndBeeps) {
     EXPECT_TRUE(Playing(8));
     EXPECT_EQ(beeps, beepsBefore + 1);
     ASSERT_FALSE(traces.empty());
-    EXPECT_EQ(traces.back(), "E/A-Fehler 2");
+    EXPECT_EQ(traces.back(), (folder / "missing" / "Highscore.dat").string() + ": E/A-Fehler 2");
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 

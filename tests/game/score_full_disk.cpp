@@ -129,7 +129,7 @@ TEST(ScoreOnABadDisk, TheEarlierFileStaysWholeAndTheCauseIsNamed) {
         if (WEXITSTATUS(status) == Unsupported)
             GTEST_SKIP() << "this machine gives no tmpfs of our own: " << report;
         ASSERT_EQ(WEXITSTATUS(status), 0) << report;
-        EXPECT_EQ(report, std::string("error: ") + c.Error +
+        EXPECT_EQ(report, "error: " + folder + "/" + ScoreFileName + ": " + c.Error +
                               "\nearlier file whole: yes\nfiles left behind: 0\n");
     }
 }

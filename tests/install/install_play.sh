@@ -96,6 +96,14 @@ stored=$(cd "$work/elsewhere" && HOME="$work/home" XDG_DATA_HOME="$xdg" "$root/u
 [ "$stored" = 0 ] || fail "the score file holds $stored, the round had no hit"
 echo "score written to \$XDG_DATA_HOME/vorlan/Highscore.dat, vorlan-score reads $stored"
 
+# Without HOME (nor XDG_DATA_HOME) the installed game has no home for its score: it says where
+# the score goes instead, before anything else (here the missing display ends it).
+(cd "$work/elsewhere" && env -u HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY \
+    timeout 30 "$root/usr/games/vorlan") >/dev/null 2>"$work/homeless.err"
+grep -qxF "vorlan: HOME is not set: the score is kept in ./Highscore.dat" "$work/homeless.err" ||
+    fail "without HOME, no word of where the score goes: $(cat "$work/homeless.err")"
+echo "without HOME: says the score is kept in ./Highscore.dat"
+
 # ---- the game of the build folder, copied with its music as the build leaves them ----
 mkdir -p "$work/copy"
 cp "$build/Vorlan" "$build/hintergrund.mid" "$work/copy/" || fail "cannot copy the game"

@@ -6,6 +6,7 @@
 #include "assets/GameSounds.h"
 #include "framework/Stream.h"
 #include "platform/Process.h"
+#include "support/CraftedMidi.h"
 
 #include <gtest/gtest.h>
 
@@ -178,16 +179,7 @@ struct TMidiNote {
     uint8_t Key, Velocity = 100;
 };
 
-inline void PutVarLen(std::vector<uint8_t> &out, uint32_t v) {
-    uint8_t tmp[4];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<uint8_t>(v & 0x7F);
-        v >>= 7;
-    } while (v);
-    while (n--)
-        out.push_back(static_cast<uint8_t>(tmp[n] | (n ? 0x80 : 0)));
-}
+using crafted_midi::PutVarLen;
 
 // A format 0 file on channel 0 with the given program, notes and end of track.
 inline std::vector<uint8_t> MidiFile(const std::vector<TMidiNote> &notes, uint32_t endTick,

@@ -105,7 +105,7 @@ TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
             WriteScoreFile(dir.Folder(), 99, failing);
             FAIL() << "no error raised";
         } catch (const Exception &e) {
-            EXPECT_STREQ(e.what(), c.text);
+            EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": " + c.text);
         }
         EXPECT_EQ(ReadFile(dir.path / "Highscore.dat"), EncodeScore(1234));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
@@ -121,7 +121,7 @@ TEST(ScoreFile, UnwritableFolderRaisesAccessDenied) {
         WriteScoreFile(dir.Folder(), 3);
         FAIL() << "no error raised";
     } catch (const Exception &e) {
-        EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+        EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": Dateizugriff verweigert");
     }
     EXPECT_FALSE(fs::exists(dir.path / "Highscore.dat"));
 }

@@ -207,6 +207,8 @@ TEST_P(MalformedLibraries, EveryReadingCommandGivesTheLibraryErrorAndWritesNothi
     std::string error = c.Error;
     if (const size_t at = error.find('@'); at != std::string::npos)
         error.replace(at, 1, file.string());
+    // The program names itself; a library's own text comes after the name of its file.
+    error = "vorlan-lib: " + (c.Content ? file.string() + ": " : "") + error;
     const std::string copy = file.extension() == ".iml" ? "out.iml" : "out.sdl";
     const Bytes before = c.Content ? ReadFile(file) : Bytes{};
 
@@ -260,10 +262,13 @@ TEST_F(VorlanLib, KindComesFromTheNameOrElseFromTheSignature) {
         {{"check", "-"}, At("a.bin"), 0, "-: " + imagesValid},
         {{"check", "-"}, At("b"), 0, "-: " + soundsValid},
         {{"check", "/dev/stdin"}, At("b"), 0, "/dev/stdin: " + soundsValid},
-        {{"check", At("c.sdl")}, {}, 1, "Not a valid Sound Library File\n"},
-        {{"check", At("d.bin")}, {}, 1, "\"" + At("d.bin").string() + neither},
-        {{"check", "-"}, At("d.bin"), 1, "\"-" + neither},
-        {{"check", "-"}, At("e.bin"), 1, "\"-" + neither},
+        {{"check", At("c.sdl")},
+         {},
+         1,
+         "vorlan-lib: " + At("c.sdl").string() + ": Not a valid Sound Library File\n"},
+        {{"check", At("d.bin")}, {}, 1, "vorlan-lib: \"" + At("d.bin").string() + neither},
+        {{"check", "-"}, At("d.bin"), 1, "vorlan-lib: \"-" + neither},
+        {{"check", "-"}, At("e.bin"), 1, "vorlan-lib: \"-" + neither},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Args.back() + " " + c.PipeFrom.string());
@@ -291,7 +296,7 @@ TEST_F(VorlanLib, ReadingCommandsTakeAPipe) {
     WriteFile(At("cut.iml"), Head(Images(), Images().size() - 1));
     const Result cut = Run({"check", "-"}, At("cut.iml"));
     EXPECT_EQ(cut.Exit, 1);
-    EXPECT_EQ(cut.Err, "Stream read error\n");
+    EXPECT_EQ(cut.Err, "vorlan-lib: -: Stream read error\n");
 }
 
 TEST_F(VorlanLib, UnknownCommandOrMissingOperandIsAUsageError) {
@@ -344,7 +349,7 @@ TEST_F(VorlanLib, CopyWritesTheLibraryBackAndNeverLeavesAHalfFile) {
     WriteFile(At("bad.iml"), Head(Images(), 1100));
     const Result bad = Run({"copy", At("bad.iml"), At("out.iml")});
     EXPECT_EQ(bad.Exit, 1);
-    EXPECT_EQ(bad.Err, "Stream read error\n");
+    EXPECT_EQ(bad.Err, "vorlan-lib: " + At("bad.iml").string() + ": Stream read error\n");
     EXPECT_EQ(ReadFile(At("out.iml")), Images());
     const Result noFolder = Run({"copy", At("in.iml"), At("none/out.iml")});
     EXPECT_EQ(noFolder.Exit, 1);
@@ -523,6 +528,13 @@ const PackFault kPackFaults[] = {
     {"WavDataSizeLies", "snd",
      [](auto &t, const fs::path &d) { SetFileI32(d / t.EntryFile("snd", 1), 40, 0x7ffffff0); },
      "runs past the end of the file"},
+    // A chunk's name is told with its bytes made safe, whatever bytes they are.
+    {"WavChunkNameNotText", "snd",
+     [](auto &t, const fs::path &d) {
+         SetFileI32(d / t.EntryFile("snd", 1), 36, 0x6164feff); // "\xff\xfeda"
+         SetFileI32(d / t.EntryFile("snd", 1), 40, 0x7ffffff0);
+     },
+     "WAV chunk \"\\xff\\xfeda\" of"},
     {"WavWithoutData", "snd",
      [](auto &t, const fs::path &d) { CutFile(d / t.EntryFile("snd", 0), 36); },
      "no \"data\" chunk"},
@@ -533,18 +545,19 @@ const PackFault kPackFaults[] = {
 
 class PackFaults : public VorlanLibPack, public ::testing::WithParamInterface<PackFault> {};
 
-TEST_P(PackFaults, FailWithOneLineAndLeaveNoOutput) {
+TEST_P(PackFaults, FailWithOneLineAndLeaveTheOutputAsItWas) {
     const PackFault &fault = GetParam();
     const std::string out = fault.Dir == std::string("img") ? "out.iml" : "out.sdl";
-    WriteFile(At(out), {1, 2, 3}); // an older output must not survive a failed pack
+    WriteFile(At(out), {1, 2, 3}); // an older output survives a failed pack untouched
     fault.Spoil(*this, At(fault.Dir));
 
     const Result r = Run({"pack", At(fault.Dir), At(out)});
     EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err.rfind("vorlan-lib: ", 0), 0u) << r.Err;
     EXPECT_NE(r.Err.find(fault.Error), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find('\n'), r.Err.size() - 1) << r.Err;
-    EXPECT_FALSE(fs::exists(At(out)));
-    EXPECT_EQ(OtherFiles({"in.iml", "in.sdl", "img", "snd"}), std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(At(out)), (Bytes{1, 2, 3}));
+    EXPECT_EQ(OtherFiles({"in.iml", "in.sdl", "img", "snd", out}), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PackFaults, ::testing::ValuesIn(kPackFaults),

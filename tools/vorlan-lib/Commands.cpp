@@ -8,17 +8,27 @@
 #include "Wav.h"
 #include "assets/GameImages.h"
 #include "assets/GameSounds.h"
+#include "framework/Exception.h"
 #include "framework/Stream.h"
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <set>
 
 namespace {
-// Reads the library the way the game does.
-template <typename List> void ReadLibrary(TLibraryInput &input, List &list) {
-    list.ReadData(input.Stream());
+// Reads the library the way the game does. The library's own texts ("Stream read error") stay
+// as they are, after the name of the file they are about.
+template <typename List>
+void ReadLibrary(TLibraryInput &input, List &list, const std::string &file) {
+    try {
+        list.ReadData(input.Stream());
+    } catch (const std::bad_alloc &) {
+        throw Exception(file + ": too large to be read into memory");
+    } catch (const Exception &e) {
+        throw Exception(file + ": " + e.what());
+    }
 }
 
 template <typename List> std::vector<uint8_t> Written(const List &list) {
@@ -73,11 +83,11 @@ int CheckCommand(const std::string &file, std::ostream &out) {
     std::string summary;
     if (input.Kind() == LibraryKind::Image) {
         TGameImages images;
-        ReadLibrary(input, images);
+        ReadLibrary(input, images, file);
         summary = "image library, " + Plural(images.Count(), "image");
     } else {
         TGameSounds sounds;
-        ReadLibrary(input, sounds);
+        ReadLibrary(input, sounds, file);
         summary = "sound library, " + Plural(sounds.Count(), "sound");
     }
     const int64_t used = input.BytesRead();
@@ -93,7 +103,7 @@ int InfoCommand(const std::string &file, std::ostream &out) {
     TLibraryInput input(file);
     if (input.Kind() == LibraryKind::Image) {
         TGameImages images;
-        ReadLibrary(input, images);
+        ReadLibrary(input, images, file);
         const TGameImageLibHeader &h = images.Header();
         out << "kind: image library\n"
             << "signature: " << Escaped(reinterpret_cast<const uint8_t *>(h.Signature), 4) << "\n"
@@ -107,7 +117,7 @@ int InfoCommand(const std::string &file, std::ostream &out) {
         }
     } else {
         TGameSounds sounds;
-        ReadLibrary(input, sounds);
+        ReadLibrary(input, sounds, file);
         out << "kind: sound library\n"
             << "signature: " << Escaped(reinterpret_cast<const uint8_t *>(sounds.Signature()), 4)
             << "\n"
@@ -127,28 +137,30 @@ int CopyCommand(const std::string &in, const std::string &out) {
     TLibraryInput input(in);
     if (input.Kind() == LibraryKind::Image) {
         TGameImages images;
-        ReadLibrary(input, images);
+        ReadLibrary(input, images, in);
         bytes = Written(images);
     } else {
         TGameSounds sounds;
-        ReadLibrary(input, sounds);
+        ReadLibrary(input, sounds, in);
         bytes = Written(sounds);
     }
     ReplaceFile(out, bytes);
     return 0;
 }
 
-int UnpackCommand(const std::string &file, const std::string &dir) {
-    TLibraryInput input(file);
-    const LibraryKind kind = input.Kind();
-    // Everything is read and checked before the folder is touched.
-    TGameImages images;
-    TGameSounds sounds;
-    if (kind == LibraryKind::Image)
-        ReadLibrary(input, images);
-    else
-        ReadLibrary(input, sounds);
+namespace {
+// A file that is not there yet is written and noted as added; one that is there is replaced.
+void WriteEntryFile(const std::string &path, const std::vector<uint8_t> &bytes,
+                    std::vector<std::string> &added) {
+    std::error_code error;
+    const bool isNew = !std::filesystem::exists(path, error);
+    if (isNew)
+        added.push_back(path);
+    ReplaceFile(path, bytes);
+}
 
+void UnpackInto(LibraryKind kind, const TGameImages &images, const TGameSounds &sounds,
+                const std::string &dir, std::vector<std::string> &added) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error || !std::filesystem::is_directory(dir))
@@ -167,7 +179,7 @@ int UnpackCommand(const std::string &file, const std::string &dir) {
             ManifestImage item;
             item.File = EntryFileName(r.Name, "image", ".bmp", taken);
             std::memcpy(item.Name, r.Name, 12);
-            ReplaceFile(Join(dir, item.File), EncodeBmp(r, h.Palette));
+            WriteEntryFile(Join(dir, item.File), EncodeBmp(r, h.Palette), added);
             m.Images.push_back(std::move(item));
         }
     } else {
@@ -180,12 +192,49 @@ int UnpackCommand(const std::string &file, const std::string &dir) {
             item.Pan = r.Pan;
             item.Volume = r.Volume;
             item.Format = r.Format;
-            ReplaceFile(Join(dir, item.File), EncodeWav(r));
+            WriteEntryFile(Join(dir, item.File), EncodeWav(r), added);
             m.Sounds.push_back(std::move(item));
         }
     }
     const std::string text = FormatManifest(m);
-    ReplaceFile(Join(dir, "library.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+    WriteEntryFile(Join(dir, "library.txt"), std::vector<uint8_t>(text.begin(), text.end()), added);
+}
+} // namespace
+
+int UnpackCommand(const std::string &file, const std::string &dir) {
+    TLibraryInput input(file);
+    const LibraryKind kind = input.Kind();
+    // Everything is read and checked before the folder is touched.
+    TGameImages images;
+    TGameSounds sounds;
+    if (kind == LibraryKind::Image)
+        ReadLibrary(input, images, file);
+    else
+        ReadLibrary(input, sounds, file);
+
+    // What the unpack makes is removed again when it fails (a full disk, say): the folders it
+    // made with all in them, else the files it added to a folder that was there.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path made;
+    for (fs::path p = fs::path(dir).lexically_normal(); !p.empty() && !fs::exists(p, error);
+         p = p.parent_path()) {
+        made = p;
+        if (p == p.parent_path())
+            break;
+    }
+    std::vector<std::string> added;
+    try {
+        UnpackInto(kind, images, sounds, dir, added);
+    } catch (...) {
+        std::error_code ignored;
+        if (!made.empty())
+            fs::remove_all(made, ignored);
+        else
+            for (const std::string &path : added)
+                fs::remove(path, ignored);
+        throw;
+    }
     return 0;
 }
 
@@ -248,26 +297,19 @@ void CheckPacked(LibraryKind kind, const std::vector<uint8_t> &bytes) {
 } // namespace
 
 int PackCommand(const std::string &dir, const std::string &out) {
-    try {
-        const std::string manifestPath = Join(dir, "library.txt");
-        const std::vector<uint8_t> text = ReadWholeFile(manifestPath);
-        const Manifest m = ParseManifest(std::string(text.begin(), text.end()), manifestPath);
-        const bool wrongName =
-            m.Kind == LibraryKind::Image ? HasExtension(out, "sdl") : HasExtension(out, "iml");
-        if (wrongName)
-            throw Exception("\"" + out + "\" names a library of the other kind than " +
-                            manifestPath + " describes");
-        const std::vector<uint8_t> bytes =
-            m.Kind == LibraryKind::Image ? PackImages(m, dir) : PackSounds(m, dir);
-        CheckPacked(m.Kind, bytes);
-        ReplaceFile(out, bytes);
-    } catch (...) {
-        // A failed pack leaves no output behind, not even an older one: a build must not go
-        // on with a library that no longer matches its folder.
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(out, ignored))
-            std::filesystem::remove(out, ignored);
-        throw;
-    }
+    // Nothing is written before everything was read and checked: a failed pack leaves OUT as
+    // it was.
+    const std::string manifestPath = Join(dir, "library.txt");
+    const std::vector<uint8_t> text = ReadWholeFile(manifestPath);
+    const Manifest m = ParseManifest(std::string(text.begin(), text.end()), manifestPath);
+    const bool wrongName =
+        m.Kind == LibraryKind::Image ? HasExtension(out, "sdl") : HasExtension(out, "iml");
+    if (wrongName)
+        throw Exception("\"" + out + "\" names a library of the other kind than " + manifestPath +
+                        " describes");
+    const std::vector<uint8_t> bytes =
+        m.Kind == LibraryKind::Image ? PackImages(m, dir) : PackSounds(m, dir);
+    CheckPacked(m.Kind, bytes);
+    ReplaceFile(out, bytes);
     return 0;
 }

@@ -3,86 +3,35 @@
 
 #include "framework/Exception.h"
 #include "framework/Stream.h"
+#include "platform/File.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
 std::vector<uint8_t> ReadWholeFile(const std::string &path) {
     TFileStream file(path, TFileMode::fmOpenRead);
+    // A pipe or a socket has no size to check first, and may never end.
+    if (file.Remaining() < 0)
+        throw Exception("\"" + path + "\" is not a file that can be read whole");
     const int64_t size = file.Size();
     if (size < 0 || size > MaxInputFileBytes)
         throw Exception("\"" + path + "\" is too large to be read (" + std::to_string(size) +
                         " bytes)");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    file.ReadBuffer(bytes.data(), size);
-    return bytes;
+    try {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        file.ReadBuffer(bytes.data(), size);
+        return bytes;
+    } catch (const std::bad_alloc &) {
+        throw Exception(path + ": too large to be read into memory");
+    } catch (const Exception &e) {
+        throw Exception(path + ": " + e.what());
+    }
 }
 
-namespace {
-// Closes the descriptor and removes the temporary file unless the rename has happened.
-class TemporaryFile {
-  public:
-    explicit TemporaryFile(const std::string &target) : FName(target + ".tmp-XXXXXX") {
-        FHandle = ::mkstemp(FName.data());
-        if (FHandle < 0)
-            throw Exception("Cannot create file \"" + FName + "\". " + std::strerror(errno));
-        // mkstemp makes the file private; give it the permissions a plain new file would get.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(FHandle, 0666 & ~mask);
-    }
-    ~TemporaryFile() {
-        if (FHandle >= 0)
-            ::close(FHandle);
-        if (!FKept)
-            ::unlink(FName.c_str());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    void Write(const std::vector<uint8_t> &bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(FHandle, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                Fail("Cannot write file");
-            done += static_cast<size_t>(n);
-        }
-        if (::fsync(FHandle) != 0)
-            Fail("Cannot write file");
-        const int handle = FHandle;
-        FHandle = -1;
-        if (::close(handle) != 0)
-            Fail("Cannot write file");
-    }
-
-    void RenameTo(const std::string &target) {
-        if (::rename(FName.c_str(), target.c_str()) != 0)
-            throw Exception("Cannot replace file \"" + target + "\". " + std::strerror(errno));
-        FKept = true;
-    }
-
-  private:
-    [[noreturn]] void Fail(const char *what) {
-        throw Exception(std::string(what) + " \"" + FName + "\". " + std::strerror(errno));
-    }
-
-    std::string FName;
-    int FHandle = -1;
-    bool FKept = false;
-};
-} // namespace
-
 void ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-    TemporaryFile temporary(path);
-    temporary.Write(bytes);
-    temporary.RenameTo(path);
+    const platform::TFileError error =
+        platform::ReplaceFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
+    if (error)
+        throw Exception("Cannot write file \"" + path + "\". " + error.Text());
 }
 
 bool HasExtension(const std::string &path, const std::string &extension) {

@@ -14,7 +14,8 @@ inline constexpr int64_t MaxInputFileBytes = int64_t{1} << 30;
 std::vector<uint8_t> ReadWholeFile(const std::string &path);
 
 // Writes bytes to a temporary file beside path and renames it over path only after the write
-// and the close succeeded, so a failure never leaves a half-written file under the real name.
+// and the close succeeded, so a failure never leaves a half-written file under the real name
+// (platform::ReplaceFile: a device at path is written in place, never replaced by a file).
 void ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes);
 
 // "abc" -> true when the path ends in ".abc" in any letter case.

@@ -2,6 +2,7 @@
 #include "Wav.h"
 
 #include "Bytes.h"
+#include "Files.h"
 #include "framework/Exception.h"
 
 #include <cstring>
@@ -56,8 +57,7 @@ WavSamples DecodeWav(const std::vector<uint8_t> &file, const std::string &label)
         const uint8_t *chunk = p + at;
         const uint32_t size = GetU32(chunk + 4);
         if (size > fileSize - at - 8)
-            Refuse(label, "WAV chunk \"" + std::string(reinterpret_cast<const char *>(chunk), 4) +
-                              "\" of " + std::to_string(size) +
+            Refuse(label, "WAV chunk \"" + Escaped(chunk, 4) + "\" of " + std::to_string(size) +
                               " bytes runs past the end of the file");
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (format)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // vorlan-lib: checks, shows, copies, unpacks and packs the game's image (.iml) and sound (.sdl)
-// libraries. Exit codes: 0 done, 1 the command failed (the reason alone on stderr's first
-// line), 2 the command line was not understood.
+// libraries. Exit codes: 0 done, 1 the command failed or its output could not be written (one
+// line on stderr naming the program and the file), 2 the command line was not understood.
 #include "Commands.h"
 #include "game/CommandLine.h"
 #include "help/vorlan-lib.h"
+#include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
 
 #include <iostream>
@@ -49,9 +50,19 @@ int Run(const std::vector<std::string> &args) {
     }
     throw UsageError("unknown command \"" + command + "\"");
 }
+
+// Standard output that did not take the text is a failure too.
+int Finish(int status) {
+    const std::string error = platform::StandardOutputError();
+    if (error.empty())
+        return status;
+    std::cerr << "vorlan-lib: standard output: " << error << "\n";
+    return 1;
+}
 } // namespace
 
 int main(int argc, char **argv) {
+    platform::KeepStandardStreamsOpen();
     try {
         // Options stand before the command: what follows it is the command's own.
         const command_line::TParsedCommandLine line =
@@ -62,9 +73,9 @@ int main(int argc, char **argv) {
                 std::cout << help_text::VorlanLib;
             else
                 std::cout << "vorlan-lib " << build_info::Version << "\n" << build_info::Notice;
-            return 0;
+            return Finish(0);
         }
-        return Run(line.Operands);
+        return Finish(Run(line.Operands));
     } catch (const command_line::TCommandLineError &e) {
         std::cerr << "vorlan-lib: " << e.what() << " (see \"vorlan-lib --help\")\n";
         return 2;
@@ -72,10 +83,11 @@ int main(int argc, char **argv) {
         std::cerr << "vorlan-lib: " << e.what() << "\n" << Usage;
         return 2;
     } catch (const std::bad_alloc &) {
-        std::cerr << "Out of memory\n";
+        std::cerr << "vorlan-lib: Out of memory\n";
         return 1;
     } catch (const std::exception &e) {
-        std::cerr << e.what() << "\n";
+        // The commands' messages name the file they are about; the program names itself.
+        std::cerr << "vorlan-lib: " << e.what() << "\n";
         return 1;
     }
 }

@@ -1,0 +1,128 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The real game given hostile music files, score files and standard streams, under an Xvfb of
+# its own. In every case the player starts a round with Enter, ends it with Esc and leaves with
+# Enter: the game must end by itself with status 0 within the time limit, write its score, say
+# at most a few lines on stderr (each naming the program), leave what it was given as it was,
+# and leave nothing else behind.
+# Arguments: BUILD_DIR HOSTILE_MIDI VORLAN_SCORE [SLOW]: SLOW multiplies the waits (the
+# sanitizer build runs a few times slower).
+set -u
+source "$(dirname "$0")/../support/xvfb.sh"
+build=$(realpath "$1") maker=$(realpath "$2") scorer=$(realpath "$3") slow=${4:-1}
+work=$(mktemp -d)
+game="" xvfb="" failures=0
+cleanup() {
+    [ -n "$game" ] && kill -9 "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb "$work" || exit 1
+
+window_there() { xdotool search --name '^Vorlan$' >/dev/null 2>&1; }
+gone() { ! kill -0 "$game" 2>/dev/null; }
+
+# play NAME MAX_LINES TEXT SCORE_FILE STDERR_REDIRECT ARGS...: one round, Enter, Esc, Enter.
+# TEXT must be on stderr (empty: anything); SCORE_FILE (relative to the case's folder) must
+# then hold the round's score, unless it is "-".
+play() {
+    local name=$1 max_lines=$2 text=$3 score=$4 redirect=$5 problem="" status lines
+    shift 5
+    (
+        cd "$dir" || exit 1
+        export SDL_AUDIODRIVER=dummy
+        eval "exec \"$build/Vorlan\" --window \"\$@\" >\"$work/$name.out\" $redirect"
+    ) &
+    game=$!
+    # The round is over once the score is written (or, for a score file that keeps nothing,
+    # once its error is told).
+    round_over() {
+        if [ "$score" != - ]; then [ -s "$dir/$score" ]; else grep -qF -- "$text" "$work/$name.err"; fi
+    }
+    if ! within $((30 * slow)) window_there; then
+        problem="no window within $((30 * slow)) s"
+    else
+        sleep $((2 * slow))
+        xdotool key Return
+        sleep $((5 * slow)) # the fades, the start sound, some play with the music running
+        xdotool key Escape
+        # The music stopped, the end screen fading in, the score written.
+        within $((30 * slow)) round_over || problem="hung: no end of the round after Esc"
+        sleep 2
+        xdotool key Return
+        [ -z "$problem" ] && ! within $((20 * slow)) gone &&
+            problem="hung: still running $((20 * slow)) s after the last key"
+    fi
+    if [ -z "$problem" ]; then
+        wait "$game"
+        status=$?
+        [ "$status" = 0 ] || problem="exit $status"
+    else
+        kill -9 "$game" 2>/dev/null
+        wait "$game" 2>/dev/null
+    fi
+    game=""
+    lines=$(wc -l <"$work/$name.err" 2>/dev/null || echo 0)
+    [ -z "$problem" ] && [ "$lines" -gt "$max_lines" ] &&
+        problem="$lines lines on stderr, more than $max_lines"
+    [ -z "$problem" ] && [ -s "$work/$name.err" ] && grep -qvi '^vorlan: ' "$work/$name.err" &&
+        problem="a line on stderr does not name the program"
+    [ -z "$problem" ] && [ -n "$text" ] && ! grep -qF -- "$text" "$work/$name.err" &&
+        problem="stderr does not say: $text"
+    [ -z "$problem" ] && [ "$score" != - ] && ! "$scorer" "$dir/$score" >/dev/null 2>&1 &&
+        problem="no score in $score"
+    # Nothing else is left beside what the case gave and the score (no temporary file).
+    local left
+    left=$(cd "$dir" && ls -A | grep -vx -e music.mid -e score.dat -e full | tr '\n' ' ')
+    [ -z "$problem" ] && [ -n "$left" ] && problem="left behind: $left"
+    if [ -n "$problem" ]; then
+        echo "FAILED $name: $problem"
+        head -c 600 "$work/$name.err" 2>/dev/null | sed 's/^/  stderr: /'
+        failures=$((failures + 1))
+    else
+        echo "ok     $name ($lines lines on stderr)"
+    fi
+}
+
+case_dir() {
+    dir=$work/$1
+    mkdir -p "$dir"
+}
+
+# A named pipe nobody writes into, as the music: its open must not hold the game.
+case_dir fifo && mkfifo "$dir/music.mid"
+play fifo 1 "vorlan: music.mid: not a standard MIDI file" score.dat "2>\"$work/fifo.err\"" \
+    --music music.mid --score-file score.dat
+
+# Standard error closed: the next file opened (the X connection) must not take its number, or
+# the music's error line would be written into the X protocol.
+case_dir stderr-closed
+: >"$work/stderr-closed.err"
+play stderr-closed 0 "" score.dat "2>&-" --music /dev/null --score-file score.dat
+
+# One pass of the song lasts one sample and holds 60,000 notes.
+case_dir one-sample-pass && "$maker" one-sample-pass "$dir/music.mid"
+play one-sample-pass 1 "music.mid: the music is too short to be played" score.dat \
+    "2>\"$work/one-sample-pass.err\"" --music music.mid --score-file score.dat
+
+# Notes the synthesizer warns about, every one of them: a few lines at most.
+case_dir warnings && "$maker" unknown-instrument-notes "$dir/music.mid"
+play warnings 5 "" score.dat "2>\"$work/warnings.err\"" --music music.mid --score-file score.dat
+
+# A file cut between two of its tracks is told, not played in part.
+case_dir cut-tracks && "$maker" cut-at-track-boundary "$dir/music.mid"
+play cut-tracks 1 "music.mid: the MIDI file ends after 4 of its 6 tracks" score.dat \
+    "2>\"$work/cut-tracks.err\"" --music music.mid --score-file score.dat
+
+# A device as the score file is written in place and stays a device: as root a node of our
+# own, so that a fault never turns the machine's /dev/full into a plain file.
+case_dir score-device
+full=/dev/full
+[ "$(id -u)" = 0 ] && mknod -m 666 "$dir/full" c 1 7 && full=$dir/full
+play score-device 1 "vorlan: $full: Zu wenig Speicherplatz" - "2>\"$work/score-device.err\"" \
+    --nomusic --score-file "$full"
+[ -c "$full" ] || { echo "FAILED score-device: $full was replaced by a file"; failures=$((failures + 1)); }
+
+echo "$failures failed"
+[ "$failures" = 0 ]

@@ -1,0 +1,143 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The tools given what an attacker gives them. Each case runs in a folder of its own, under a
+# time limit that catches a hang, and checks the exit status, the number of lines on stderr
+# (each naming the program), a part of the message, and what the folder holds afterwards.
+# Arguments: VORLAN_LIB VORLAN_SCORE LIBRARY BUILD (normal or sanitizer)
+set -u
+lib=$(realpath "$1") scorer=$(realpath "$2") library=$(realpath "$3") build=${4:-normal}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A valid score file (hits 42) and a library to copy, in every case's folder.
+prepare() {
+    dir=$work/$1
+    mkdir -p "$dir"
+    printf '145\r\n147\r\n' >"$dir/score.dat"
+    cp "$library" "$dir/in.iml"
+}
+
+# run NAME EXIT LINES TEXT FILES COMMAND: COMMAND (a shell line, run in the case's folder with
+# $lib and $scorer set) must end within the limit with EXIT, LINES lines on stderr, each
+# starting with the program's name, one holding TEXT; FILES is `ls -A` of the folder after it.
+run() {
+    local name=$1 want_exit=$2 want_lines=$3 want_text=$4 want_files=$5 command=$6
+    local got_exit got_lines got_files problem=""
+    (cd "$dir" && lib=$lib scorer=$scorer timeout -k 5 30 bash -c "$command") \
+        2>"$work/$name.err" >"$work/$name.out" </dev/null
+    got_exit=$?
+    got_lines=$(wc -l <"$work/$name.err")
+    got_files=$(cd "$dir" && ls -A | tr '\n' ' ' | sed 's/ $//')
+    [ "$got_exit" = 124 ] || [ "$got_exit" = 137 ] && problem="hung (stopped after 30 s)"
+    [ -z "$problem" ] && [ "$got_exit" != "$want_exit" ] &&
+        problem="exit $got_exit, not $want_exit"
+    [ -z "$problem" ] && [ "$got_lines" != "$want_lines" ] &&
+        problem="$got_lines lines on stderr, not $want_lines"
+    [ -z "$problem" ] && grep -qv '^vorlan-\(lib\|score\): ' "$work/$name.err" &&
+        problem="a line on stderr does not name the program"
+    [ -z "$problem" ] && [ -n "$want_text" ] && ! grep -qF -- "$want_text" "$work/$name.err" &&
+        problem="stderr does not say: $want_text"
+    [ -z "$problem" ] && [ "$got_files" != "$want_files" ] &&
+        problem="left [$got_files], not [$want_files]"
+    if [ -n "$problem" ]; then
+        echo "FAILED $name: $problem"
+        echo "  command: $command"
+        sed 's/^/  stderr: /' "$work/$name.err" | head -5
+        failures=$((failures + 1))
+    else
+        echo "ok     $name"
+    fi
+}
+
+# The devices written to: as root, nodes of our own in the case's folder, so that a fault that
+# replaces a device never touches the machine's /dev/null; else the machine's (which a user
+# cannot replace). sets $full, $null and $nodes (the names they add to the folder).
+devices() {
+    if [ "$(id -u)" = 0 ] && mknod -m 666 "$dir/full" c 1 7 && mknod -m 666 "$dir/null" c 1 3; then
+        full=full null=null nodes="full "
+    else
+        full=/dev/full null=/dev/null nodes=""
+    fi
+}
+devices_kept() {
+    (cd "$dir" && [ -c "$full" ] && [ -c "$null" ]) || {
+        echo "FAILED $1: a device was replaced by a file"
+        failures=$((failures + 1))
+    }
+}
+
+# ---- vorlan-score
+prepare score-fifo && mkfifo "$dir/f"
+run score-fifo 1 1 "f: not a valid score file: empty file" "f in.iml score.dat" '"$scorer" f'
+prepare score-zero
+run score-zero 1 1 "/dev/zero: not a valid score file: longer than 55 bytes" "in.iml score.dat" \
+    '"$scorer" /dev/zero'
+prepare score-huge && truncate -s 100M "$dir/huge"
+run score-huge 1 1 "huge: not a valid score file: longer than 55 bytes" "huge in.iml score.dat" \
+    '"$scorer" huge'
+# Little memory: only the bounded prefix is read. (The sanitizer maps terabytes of shadow memory
+# at its start and cannot run under such a limit.)
+if [ "$build" = normal ]; then
+    prepare score-little-memory && truncate -s 100M "$dir/huge"
+    run score-little-memory 1 1 "longer than 55 bytes" "huge in.iml score.dat" \
+        'ulimit -v 200000; "$scorer" huge'
+fi
+prepare score-full-stdout
+run score-full-stdout 1 1 "standard output: No space left on device" "in.iml score.dat" \
+    '"$scorer" score.dat >/dev/full'
+run score-help-full-stdout 1 1 "standard output: No space left on device" "in.iml score.dat" \
+    '"$scorer" --help >/dev/full'
+run score-stderr-closed 0 0 "" "in.iml score.dat" '"$scorer" score.dat >/dev/null 2>&-'
+
+# ---- vorlan-lib: outputs
+prepare lib-full-stdout
+for command in "info in.iml" "check in.iml" "--help" "--version"; do
+    run "lib-full-stdout-${command// /-}" 1 1 "standard output: No space left on device" \
+        "in.iml score.dat" "\"\$lib\" $command >/dev/full"
+done
+prepare lib-copy-devices && devices
+run lib-copy-full 1 1 "Cannot write file \"$full\". No space left on device" \
+    "${nodes}in.iml ${nodes:+null }score.dat" "\"\$lib\" copy in.iml $full"
+run lib-copy-null 0 0 "" "${nodes}in.iml ${nodes:+null }score.dat" "\"\$lib\" copy in.iml $null"
+devices_kept lib-copy-devices
+prepare lib-copy-fifo && mkfifo "$dir/out.iml"
+run lib-copy-fifo 1 1 "No such device or address" "in.iml out.iml score.dat" \
+    '"$lib" copy in.iml out.iml; s=$?; [ -p out.iml ] || echo "vorlan-lib: the pipe is gone" >&2; exit $s'
+prepare lib-copy-folder && mkdir "$dir/out.iml"
+run lib-copy-folder 1 1 "Is a directory" "in.iml out.iml score.dat" '"$lib" copy in.iml out.iml'
+
+# ---- vorlan-lib: inputs that never end or never come
+prepare lib-check-fifo && mkfifo "$dir/f.iml"
+run lib-check-fifo 1 1 "f.iml: Stream read error" "f.iml in.iml score.dat" '"$lib" check f.iml'
+prepare lib-pack-fifo && "$lib" unpack "$dir/in.iml" "$dir/d" && cp "$dir/in.iml" "$dir/keep.iml"
+first=$(awk '$1 == "image" { print $2; exit }' "$dir/d/library.txt")
+rm "$dir/d/$first" && mkfifo "$dir/d/$first"
+run lib-pack-fifo 1 1 "d/$first\" is not a file that can be read whole" \
+    "d in.iml keep.iml score.dat" '"$lib" pack d keep.iml; s=$?; cmp -s in.iml keep.iml ||
+        echo "vorlan-lib: keep.iml was changed" >&2; exit $s'
+
+# ---- vorlan-lib: a failure keeps what was there and leaves nothing of its own
+prepare lib-pack-missing && cp "$dir/in.iml" "$dir/keep.iml"
+run lib-pack-missing 1 1 'no-such-dir/library.txt' "in.iml keep.iml score.dat" \
+    '"$lib" pack no-such-dir keep.iml; s=$?
+    cmp -s in.iml keep.iml || echo "vorlan-lib: keep.iml was changed" >&2; exit $s'
+# A file size limit kills a copy half-way (SIGXFSZ): its temporary file stays; the next copy of
+# that name removes it.
+prepare lib-killed-copy
+run lib-killed-copy 0 0 "" "in.iml out.iml score.dat" \
+    '{ (ulimit -f 100; exec "$lib" copy in.iml out.iml); } 2>/dev/null
+    ls | grep -q "^out\.iml\.tmp-" || echo "vorlan-lib: the killed copy left no temporary" >&2
+    "$lib" copy in.iml out.iml'
+# The limit as a write error (SIGXFSZ ignored): the unpack fails and removes what it made, the
+# new folders with it; in a folder that was there it removes only the files it added.
+prepare lib-unpack-limit
+run lib-unpack-limit 1 1 "File too large" "in.iml score.dat" \
+    'trap "" XFSZ; ulimit -f 200; "$lib" unpack in.iml new/out'
+prepare lib-unpack-limit-old-folder && mkdir "$dir/old" && echo keep >"$dir/old/mine.txt"
+run lib-unpack-limit-old-folder 1 1 "File too large" "in.iml old score.dat" \
+    'trap "" XFSZ; ulimit -f 200; "$lib" unpack in.iml old; s=$?; [ "$(ls old)" = mine.txt ] ||
+        echo "vorlan-lib: left in old: $(ls old | tr "\n" " ")" >&2; exit $s'
+
+echo "$failures failed"
+[ "$failures" = 0 ]
