@@ -27,12 +27,13 @@ class TApplication : public TComponent {
     const std::string &Title() const { return FTitle; }
     void SetTitle(const std::string &title) { FTitle = title; }
 
-    // Makes the form and reads its stored description, registered under the form's class name.
-    // A failure goes to the error box and leaves no main form, so Run returns at once.
-    template <class F> void CreateForm(F *&reference) {
+    // Makes the form (with args after its owner) and reads its stored description, registered
+    // under the form's class name. A failure goes to the error box and leaves no main form, so
+    // Run returns at once.
+    template <class F, class... Args> void CreateForm(F *&reference, const Args &...args) {
         reference = nullptr;
         try {
-            auto *form = new F(this);
+            auto *form = new F(this, args...);
             reference = form;
             try {
                 form->ReadDescription();

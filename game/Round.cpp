@@ -8,7 +8,7 @@
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
 #include "game/Frame.h"
-#include "game/ScoreTarget.h"
+#include "game/ScoreFile.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
@@ -73,7 +73,7 @@ void EndRound(TVorlanform &form) {
     form.Screen->Flip();
     form.Screen->FadeIn(FadeSteps);
     form.Audio->SoundBuffer(SoundRoundEnd).Play();
-    WriteGameScore(form.Game.Hits);
+    WriteScoreFile(form.Settings.ScoreFile, form.Game.Hits);
 }
 
 void AbortRound(TVorlanform &form) {

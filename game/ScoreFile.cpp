@@ -2,7 +2,7 @@
 #include "game/ScoreFile.h"
 
 #include "framework/Exception.h"
-#include "platform/Process.h"
+#include "platform/Folders.h"
 
 #include <climits>
 
@@ -46,18 +46,12 @@ int64_t DecodeScore(const std::string &bytes) {
 }
 
 namespace {
-std::string ScoreFolderOverride;
-} // namespace
-
-std::string ScoreFolder() {
-    return ScoreFolderOverride.empty() ? platform::ExecutableFolder() : ScoreFolderOverride;
+// The folder part of a path with its trailing separator ("" for a bare file name).
+std::string FolderOf(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void SetScoreFolder(const std::string &folder) {
-    ScoreFolderOverride = folder;
-}
-
-namespace {
 // The runtime's texts for a failed file operation.
 std::string IoErrorText(const platform::TFileError &error) {
     switch (error.Kind()) {
@@ -71,17 +65,17 @@ std::string IoErrorText(const platform::TFileError &error) {
 }
 } // namespace
 
-void WriteScoreFileAt(const std::string &path, int32_t hits, const ScoreWriteFn &write) {
+void WriteScoreFile(const TScoreFilePlace &place, int32_t hits, const ScoreWriteFn &write) {
+    const std::string folder = FolderOf(place.Path);
+    std::string error;
+    if (place.MakeFolder && !folder.empty() && !platform::MakeFolders(folder, error))
+        throw Exception(error);
     // Written beside the old file and renamed over it once whole: a full disk leaves the score
     // of the round before.
     const std::string bytes = EncodeScore(hits);
-    const platform::TFileError error =
-        platform::ReplaceFile(path, bytes.data(), static_cast<int64_t>(bytes.size()), write);
+    const platform::TFileError fileError =
+        platform::ReplaceFile(place.Path, bytes.data(), static_cast<int64_t>(bytes.size()), write);
     // The runtime's text stays as it is, after the name of the file it is about.
-    if (error)
-        throw Exception(path + ": " + IoErrorText(error));
-}
-
-void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write) {
-    WriteScoreFileAt(folder + ScoreFileName, hits, write);
+    if (fileError)
+        throw Exception(place.Path + ": " + IoErrorText(fileError));
 }

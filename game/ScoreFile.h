@@ -20,20 +20,20 @@ std::string EncodeScore(int32_t hits);
 // a score file the game could have written.
 int64_t DecodeScore(const std::string &bytes);
 
-// Where the game writes its score file: the executable's folder (platform::ExecutableFolder),
-// unless a test has put another
-// folder in its place (SetScoreFolder; an empty name brings the executable's folder back).
-std::string ScoreFolder();
-void SetScoreFolder(const std::string &folder);
+// Where a score file goes: its path, and whether its missing folders are made first (the
+// per-user folder of an installed game and the folder of a --score-file path are; the folder of
+// the executable is the program's own and is never made).
+struct TScoreFilePlace {
+    std::string Path = ScoreFileName;
+    bool MakeFolder = false;
+};
 
 // How the bytes reach the disk; tests put a failing one in its place.
 using ScoreWriteFn = platform::TWriteFn;
 
-// Writes the score file into folder (which ends with a separator). The new file is written
-// beside the old one under a temporary name and renamed over it only once it was written and
-// closed, so a failure leaves the previous file whole. Failures raise Exception with the file's
-// path and the runtime's I/O error texts ("PATH: Dateizugriff verweigert", "PATH: Zu wenig
-// Speicherplatz", "PATH: E/A-Fehler N").
-void WriteScoreFile(const std::string &folder, int32_t hits, const ScoreWriteFn &write = {});
-// The same for a score file of any name (the player's --score-file).
-void WriteScoreFileAt(const std::string &path, int32_t hits, const ScoreWriteFn &write = {});
+// Writes the score file. The new file is written beside the old one under a temporary name and
+// renamed over it only once it was written and closed, so a failure leaves the previous file
+// whole. Failures raise Exception with the file's path and the runtime's I/O error texts
+// ("PATH: Dateizugriff verweigert", "PATH: Zu wenig Speicherplatz", "PATH: E/A-Fehler N"); a
+// folder that cannot be made raises the system's reason.
+void WriteScoreFile(const TScoreFilePlace &place, int32_t hits, const ScoreWriteFn &write = {});

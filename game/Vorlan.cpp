@@ -1,24 +1,53 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-// The program entry: the application, its title, the game form, the message loop.
+// The program entry: the command line read into the run's settings, then the application, its
+// title, the game form made with those settings, and the message loop.
+#include "help/vorlan.h"
 #include "framework/Application.h"
-#include "game/Options.h"
-#include "game/Startup.h"
+#include "framework/CommandLine.h"
+#include "game/Settings.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 #include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/Process.h"
+#include "vorlan/BuildInfo.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 void RegisterEmbeddedDescription();
 
 int main(int argc, char **argv) {
     platform::KeepStandardStreamsOpen();
-    if (const int status = StartFromCommandLine(argc, argv); status >= 0)
-        return status;
-    if (!GameOptions().Sound)
+    TGameCommandLine line;
+    try {
+        line = ParseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const command_line::TCommandLineError &error) {
+        std::fprintf(stderr, "vorlan: %s (see \"vorlan --help\")\n", error.what());
+        return 2;
+    }
+    if (line.Request != TStartRequest::Play) {
+        if (line.Request == TStartRequest::Help)
+            std::fputs(help_text::Vorlan, stdout);
+        else
+            std::printf("vorlan %s\n%s", build_info::Version, build_info::Notice);
+        // Text that did not arrive is a failure too.
+        if (const std::string error = platform::StandardOutputError(); !error.empty()) {
+            std::fprintf(stderr, "vorlan: standard output: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    const TGameSettings settings = MakeSettings(
+        line.Options, PlacesOfThisRun(build_info::GamesFolder, build_info::GamesToData),
+        build_info::GamesToData, build_info::DataFolder);
+    // Installed, with no home to keep it in: the score goes to the current folder, said once.
+    const std::string &scoreFile = settings.ScoreFile.Path;
+    if (line.Options.ScoreFile.empty() && !scoreFile.empty() && scoreFile[0] != '/')
+        std::fprintf(stderr, "vorlan: HOME is not set: the score is kept in ./%s\n",
+                     scoreFile.c_str());
+
+    if (!settings.Sound)
         platform::audio::ChooseSilentOutput();
     RegisterEmbeddedDescription();
     int exitCode = 0;
@@ -31,11 +60,11 @@ int main(int argc, char **argv) {
             return 1;
         }
         Application->SetTitle("Vorlan");
-        Application->CreateForm(Vorlanform);
-        if (Vorlanform && !GameOptions().Fullscreen)
+        Application->CreateForm(Vorlanform, settings);
+        if (Vorlanform && !settings.Fullscreen)
             Vorlanform->Screen->WindowMode = true;
         if (Vorlanform) {
-            Vorlanform->Screen->IntegerScale = GameOptions().IntegerScale;
+            Vorlanform->Screen->IntegerScale = settings.IntegerScale;
             // Each line the game traces names the program, as its start-up errors do.
             Vorlanform->Screen->DebugTrace = [](const std::string &text) {
                 std::fprintf(stderr, "vorlan: %s\n", text.c_str());

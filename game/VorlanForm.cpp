@@ -8,8 +8,6 @@
 #include "framework/Application.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
-#include "game/MusicFile.h"
-#include "game/Options.h"
 #include "game/Target.h"
 #include "game/VorlanClasses.h"
 #include "pack/audio/GameAudio.h"
@@ -21,7 +19,8 @@
 
 TVorlanform *Vorlanform = nullptr;
 
-TVorlanform::TVorlanform(TComponent *owner) : TForm(owner) {
+TVorlanform::TVorlanform(TComponent *owner, const TGameSettings &settings)
+    : TForm(owner), Settings(settings) {
     RegisterVorlanClasses();
     FMethods.Notify["ScreenInitialize"] = [this](TComponent *s) { ScreenInitialize(s); };
     FMethods.Notify["ScreenFlip"] = [this](TComponent *s) { ScreenFlip(s); };
@@ -57,7 +56,7 @@ void TVorlanform::Loaded() {
     // The music is first needed when a round starts, and its engine (the synthesizer and its
     // soundfont) takes about a quarter of a second to make: it is made on a thread of its own
     // while the display starts and the title is shown. StartRound waits for it.
-    if (Midi && GameOptions().Music)
+    if (Midi && Settings.Music)
         Midi->StartMusicEngine();
 }
 
@@ -90,9 +89,11 @@ void TVorlanform::ScreenInitialize(TComponent *) {
     // played without music. The file is read here, while its engine is still being made (see
     // Loaded): a damaged file is told at once. A player who asked for no music gets none, and
     // no word about it.
-    if (GameOptions().Music) {
+    if (Settings.Music) {
         try {
-            Midi->FileName = FindMusicFile(Midi->FileName);
+            TMusicPlaceInputs places = Settings.MusicPlaces;
+            places.Name = Midi->FileName;
+            Midi->FileName = FindMusicFile(places);
             Midi->LoadMusic();
         } catch (const std::exception &error) {
             Application->HandleException(error);

@@ -4,6 +4,7 @@
 // The handlers live in the files named for what they do: the form's start (VorlanForm.cpp), the
 // frame (Frame.cpp), the round (Round.cpp), the shot (Shot.cpp) and the target's walk (Walk.cpp).
 #include "framework/Form.h"
+#include "game/Settings.h"
 
 #include <cstdint>
 #include <random>
@@ -51,7 +52,10 @@ inline void ClearShot(TGameState &g) {
 
 class TVorlanform : public TForm {
   public:
-    explicit TVorlanform(TComponent *owner);
+    explicit TVorlanform(TComponent *owner, const TGameSettings &settings = {});
+
+    // The run's settings, fixed when the form is made.
+    const TGameSettings Settings;
 
     // The components, in the order the stored description makes them.
     TGameScreen *Screen = nullptr;

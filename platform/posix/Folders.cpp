@@ -2,6 +2,7 @@
 #include "platform/Folders.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,11 +10,24 @@
 namespace platform {
 
 namespace {
+std::string Environment(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
 bool Failed(const std::string &path, std::string &error) {
     error = path + ": " + std::strerror(errno);
     return false;
 }
 } // namespace
+
+std::string HomeFolder() {
+    return Environment("HOME");
+}
+
+std::string DataHomeFolder() {
+    return Environment("XDG_DATA_HOME");
+}
 
 bool MakeFolders(const std::string &path, std::string &error) {
     // Each step along the path in turn, like mkdir -p.

@@ -37,7 +37,7 @@ class GameFixture : public ::testing::Test {
         };
         description = VorlanformDescriptionBytes(images, sounds);
         RegisterFormResource("TVorlanform", description.data(), description.size());
-        app->CreateForm(form);
+        app->CreateForm(form, settings);
     }
     void Start() {
         // The error hook's beep and trace are ours from the start: the set-up may already use them.
@@ -82,6 +82,8 @@ class GameFixture : public ::testing::Test {
     }
 
     platform::TManualClock clock;
+    // The settings the form is made with; a test changes them before Create.
+    TGameSettings settings;
     std::unique_ptr<TApplication> app;
     TVorlanform *form = nullptr;
     std::vector<uint8_t> description;

@@ -24,11 +24,10 @@ class RulesFixture : public GameFixture {
         previousDir = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         synthetic::WriteTune((folder / "hintergrund.mid").string());
-        SetScoreFolder(folder.string() + "/");
+        settings.ScoreFile = {ScorePath().string()};
     }
     void TearDown() override {
         GameFixture::TearDown();
-        SetScoreFolder("");
         std::filesystem::current_path(previousDir);
         std::filesystem::remove_all(folder);
     }

@@ -158,9 +158,9 @@ TEST_F(Round, AbortAndTimeOutEndAlikeButInTheirOwnOrder) {
 }
 
 TEST_F(Round, AnUnwritableFolderStillShowsTheEndAndBeeps) {
+    settings.ScoreFile = {(folder / "missing" / ScoreFileName).string()};
     StartGame();
     ToPlaying();
-    SetScoreFolder((folder / "missing" / "").string());
     const int beepsBefore = beeps;
     Key(27);
     EXPECT_EQ(form->Game.State, gsOver);

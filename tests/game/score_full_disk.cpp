@@ -82,7 +82,7 @@ enum TFault { DiskFull, ReadOnly };
         ::_exit(Unsupported);
     }
     try {
-        WriteScoreFile(folder + "/", 12);
+        WriteScoreFile({score.string()}, 12);
         say("error: none");
     } catch (const Exception &error) {
         say("error: " + error.Message());

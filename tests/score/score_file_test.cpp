@@ -41,6 +41,7 @@ struct TempDir {
         fs::remove_all(path);
     }
     std::string Folder() const { return path.string() + "/"; }
+    TScoreFilePlace File() const { return {Folder() + ScoreFileName}; }
 };
 
 // Runs the reader tool; returns its exit status, stdout and stderr.
@@ -75,15 +76,15 @@ TEST(ScoreFile, BytesForCounts) {
 
 TEST(ScoreFile, WriteReplacesAHigherCountAndLeavesNoTemporaryFile) {
     TempDir dir;
-    WriteScoreFile(dir.Folder(), 1234);
-    WriteScoreFile(dir.Folder(), 7);
+    WriteScoreFile(dir.File(), 1234);
+    WriteScoreFile(dir.File(), 7);
     EXPECT_EQ(ReadFile(dir.path / "Highscore.dat"), Line('7'));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
 
 TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
     TempDir dir;
-    WriteScoreFile(dir.Folder(), 1234);
+    WriteScoreFile(dir.File(), 1234);
     const struct {
         int error;
         const char *text;
@@ -102,7 +103,7 @@ TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
             return -1;
         };
         try {
-            WriteScoreFile(dir.Folder(), 99, failing);
+            WriteScoreFile(dir.File(), 99, failing);
             FAIL() << "no error raised";
         } catch (const Exception &e) {
             EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": " + c.text);
@@ -118,7 +119,7 @@ TEST(ScoreFile, UnwritableFolderRaisesAccessDenied) {
     if (std::ofstream(dir.path / "probe").is_open())
         GTEST_SKIP() << "root may write anywhere";
     try {
-        WriteScoreFile(dir.Folder(), 3);
+        WriteScoreFile(dir.File(), 3);
         FAIL() << "no error raised";
     } catch (const Exception &e) {
         EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": Dateizugriff verweigert");

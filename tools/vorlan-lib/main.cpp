@@ -3,7 +3,7 @@
 // libraries. Exit codes: 0 done, 1 the command failed or its output could not be written (one
 // line on stderr naming the program and the file), 2 the command line was not understood.
 #include "Commands.h"
-#include "game/CommandLine.h"
+#include "framework/CommandLine.h"
 #include "help/vorlan-lib.h"
 #include "platform/Process.h"
 #include "vorlan/BuildInfo.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // vorlan-score [FILE]: prints the hit count a score file holds; without FILE, of the file the
 // game writes.
+#include "framework/CommandLine.h"
 #include "framework/Exception.h"
 #include "framework/Stream.h"
-#include "game/CommandLine.h"
+#include "game/Places.h"
 #include "game/ScoreFile.h"
-#include "game/ScoreLocation.h"
 #include "help/vorlan-score.h"
 #include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
@@ -51,9 +51,14 @@ int main(int argc, char **argv) {
     }
     // The tools are installed beside each other, the game in its own folder: the score file
     // the game writes is found the way the game finds it.
-    const std::string path = line.Operands.empty() ? ScoreFileOfThisRun(build_info::ToolsFolder,
-                                                                        build_info::ToolsToData, "")
-                                                   : line.Operands.front();
+    std::string path;
+    if (line.Operands.empty()) {
+        const TSystemPlaces system =
+            PlacesOfThisRun(build_info::ToolsFolder, build_info::ToolsToData);
+        path = ScoreFilePlace({system.Place, system.Home, system.XdgDataHome, ""}).Path;
+    } else {
+        path = line.Operands.front();
+    }
     std::string bytes(MaxScoreFileBytes + 1, '\0');
     try {
         TFileStream file(path, TFileMode::fmOpenRead);

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/CommandLine.h"
+#include "framework/CommandLine.h"
 
 #include <algorithm>
 

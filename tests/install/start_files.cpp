@@ -2,9 +2,8 @@
 // The start's rules meeting the disk: which music file is taken, and the score file written
 // where the rule says, its folders made, its old content replaced whole.
 #include "framework/Exception.h"
-#include "game/MusicFile.h"
+#include "game/Places.h"
 #include "game/ScoreFile.h"
-#include "game/ScoreTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +40,22 @@ class StartFiles : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(FOldCurrent);
-        SetScoreFile("");
-        SetScoreFolder("");
         fs::remove_all(FDir);
     }
     // Places as an install tree in FDir/root would give them, with FDir/fixed as the folder
     // fixed at build time.
-    void UseTree(const std::string &option = "") {
+    TMusicPlaceInputs Tree(const std::string &option = "") const {
         TMusicPlaceInputs places;
+        places.Name = "hintergrund.mid";
         places.ExecutableFolder = (FDir / "root/usr/games/").string();
         places.ToData = "../share/games/vorlan/";
         places.DataFolder = (FDir / "fixed/").string();
         places.Option = option;
-        SetMusicPlaces(places);
+        return places;
+    }
+    // The score file a --score-file PATH names.
+    static TScoreFilePlace Given(const fs::path &path) {
+        return ScoreFilePlace({{}, "", "", path.string()});
     }
     fs::path TreeMusic() const { return FDir / "root/usr/share/games/vorlan/hintergrund.mid"; }
     fs::path FixedMusic() const { return FDir / "fixed/hintergrund.mid"; }
@@ -64,25 +66,24 @@ class StartFiles : public ::testing::Test {
 } // namespace
 
 TEST_F(StartFiles, MusicIsTheFirstReadableFile) {
-    UseTree();
+    const TMusicPlaceInputs tree = Tree();
     WriteText(FixedMusic(), "fixed");
-    EXPECT_EQ(FindMusicFile("hintergrund.mid"), FixedMusic().string());
+    EXPECT_EQ(FindMusicFile(tree), FixedMusic().string());
     WriteText(TreeMusic(), "tree");
-    EXPECT_EQ(FindMusicFile("hintergrund.mid"), TreeMusic().string());
+    EXPECT_EQ(FindMusicFile(tree), TreeMusic().string());
     // A folder of that name in the current folder is no music: it is passed over.
     fs::create_directory("hintergrund.mid");
-    EXPECT_EQ(FindMusicFile("hintergrund.mid"), TreeMusic().string());
+    EXPECT_EQ(FindMusicFile(tree), TreeMusic().string());
     fs::remove("hintergrund.mid");
     // A player's own tune in the current folder comes first, damaged or not: its own error
     // then tells what is wrong with it.
     WriteText("hintergrund.mid", "not a MIDI file");
-    EXPECT_EQ(FindMusicFile("hintergrund.mid"), "hintergrund.mid");
+    EXPECT_EQ(FindMusicFile(tree), "hintergrund.mid");
 }
 
 TEST_F(StartFiles, WithoutMusicTheOneErrorNamesEveryPlaceTried) {
-    UseTree();
     try {
-        FindMusicFile("hintergrund.mid");
+        FindMusicFile(Tree());
         FAIL() << "no error";
     } catch (const Exception &e) {
         const std::string text = e.what();
@@ -94,21 +95,18 @@ TEST_F(StartFiles, WithoutMusicTheOneErrorNamesEveryPlaceTried) {
 }
 
 TEST_F(StartFiles, MusicGivenOnTheCommandLineIsTakenAsItIs) {
-    UseTree("elsewhere/mine.mid");
     WriteText(TreeMusic(), "tree");
     // Missing, yet taken: loading it then says why it cannot be played.
-    EXPECT_EQ(FindMusicFile("hintergrund.mid"), "elsewhere/mine.mid");
+    EXPECT_EQ(FindMusicFile(Tree("elsewhere/mine.mid")), "elsewhere/mine.mid");
 }
 
 TEST_F(StartFiles, ScoreFileFoldersAreMadeAndTheBytesAreTheGames) {
     const fs::path file = FDir / "xdg/vorlan/Highscore.dat";
-    SetScoreFile(file.string());
-    EXPECT_EQ(ScoreFolder(), (FDir / "xdg/vorlan/").string());
-    WriteGameScore(42);
+    WriteScoreFile(Given(file), 42);
     EXPECT_EQ(ReadText(file), EncodeScore(42));
     // Made for the player alone, as the XDG rules ask.
     EXPECT_EQ(fs::status(FDir / "xdg").permissions() & fs::perms::all, fs::perms::owner_all);
-    WriteGameScore(7);
+    WriteScoreFile(Given(file), 7);
     EXPECT_EQ(ReadText(file), EncodeScore(7));
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
               1);
@@ -118,14 +116,12 @@ TEST_F(StartFiles, AScoreFileOfAnotherNameIsReplacedWholeWithNothingLeftBeside) 
     const fs::path file = FDir / "scores/round.txt";
     WriteText(file, "old");
     WriteText(FDir / "scores/Highscore.dat", "someone else's");
-    SetScoreFile(file.string());
-    WriteGameScore(1234);
+    WriteScoreFile(Given(file), 1234);
     EXPECT_EQ(ReadText(file), EncodeScore(1234));
     EXPECT_EQ(ReadText(FDir / "scores/Highscore.dat"), "someone else's");
     EXPECT_EQ(std::distance(fs::directory_iterator(FDir / "scores"), fs::directory_iterator()), 2);
     // A bare name lands in the current folder.
-    SetScoreFile("mine.dat");
-    WriteGameScore(3);
+    WriteScoreFile(Given("mine.dat"), 3);
     EXPECT_EQ(ReadText(FDir / "cwd/mine.dat"), EncodeScore(3));
 }
 
@@ -143,8 +139,7 @@ TEST_F(StartFiles, AScoreFileThatCannotBeWrittenRaisesAndLeavesNoTrace) {
     fs::create_directories(FDir / "plain-dir/round.txt");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetScoreFile(c.path);
-        EXPECT_THROW(WriteGameScore(5), Exception);
+        EXPECT_THROW(WriteScoreFile(Given(c.path), 5), Exception);
     }
     EXPECT_EQ(ReadText(FDir / "plain"), "a file");
     EXPECT_EQ(std::distance(fs::directory_iterator(FDir / "plain-dir"), fs::directory_iterator()),

@@ -1,7 +1,6 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "game/GameCommandLine.h"
+#include "game/Settings.h"
 
-#include "game/CommandLine.h"
+#include "framework/CommandLine.h"
 
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
     static const std::vector<command_line::TOptionRule> rules = {
@@ -35,4 +34,20 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
     if (!parsed.Operands.empty())
         throw command_line::TCommandLineError("unexpected argument \"" + parsed.Operands[0] + "\"");
     return result;
+}
+
+TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &system,
+                           const std::string &toData, const std::string &dataFolder) {
+    TGameSettings settings;
+    settings.Fullscreen = options.Fullscreen;
+    settings.IntegerScale = options.IntegerScale;
+    settings.Sound = options.Sound;
+    settings.Music = options.Music;
+    settings.ScoreFile =
+        ScoreFilePlace({system.Place, system.Home, system.XdgDataHome, options.ScoreFile});
+    settings.MusicPlaces.ExecutableFolder = system.Place.ExecutableFolder;
+    settings.MusicPlaces.ToData = toData;
+    settings.MusicPlaces.DataFolder = dataFolder;
+    settings.MusicPlaces.Option = options.MusicFile;
+    return settings;
 }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The start of a run as pure rules: the command line, where the score file goes, where the
 // music is looked for.
-#include "game/CommandLine.h"
-#include "game/GameCommandLine.h"
-#include "game/MusicPlaces.h"
-#include "game/ScorePlace.h"
+#include "framework/CommandLine.h"
+#include "game/Places.h"
+#include "game/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -130,27 +129,31 @@ TEST(ScorePlace, TheRuleForEveryWayTheGameCanRun) {
         const char *name;
         TInstallPlace place;
         std::string home, xdg, option, expected;
+        bool madeFolder; // the folders are made when missing
     } cases[] = {
-        {"build folder", build, "/home/p", "/home/p/data", "",
-         "/home/p/vorlan/build/Highscore.dat"},
-        {"build folder, no home", build, "", "", "", "/home/p/vorlan/build/Highscore.dat"},
+        {"build folder", build, "/home/p", "/home/p/data", "", "/home/p/vorlan/build/Highscore.dat",
+         false},
+        {"build folder, no home", build, "", "", "", "/home/p/vorlan/build/Highscore.dat", false},
         {"installed, XDG_DATA_HOME", installed, "/home/p", "/home/p/data", "",
-         "/home/p/data/vorlan/Highscore.dat"},
+         "/home/p/data/vorlan/Highscore.dat", true},
         {"installed, XDG_DATA_HOME with a slash", installed, "/home/p", "/x/", "",
-         "/x/vorlan/Highscore.dat"},
+         "/x/vorlan/Highscore.dat", true},
         {"installed, HOME only", installed, "/home/p", "", "",
-         "/home/p/.local/share/vorlan/Highscore.dat"},
+         "/home/p/.local/share/vorlan/Highscore.dat", true},
         {"installed, relative XDG_DATA_HOME is ignored", installed, "/root", "data", "",
-         "/root/.local/share/vorlan/Highscore.dat"},
-        {"installed, neither", installed, "", "", "", "Highscore.dat"},
-        {"install tree elsewhere", staged, "/h", "", "", "/h/.local/share/vorlan/Highscore.dat"},
-        {"the tools' folder", tool, "/h", "", "", "/h/.local/share/vorlan/Highscore.dat"},
-        {"option over a build folder", build, "/h", "", "s.dat", "s.dat"},
-        {"option over an install", installed, "/h", "/x", "/tmp/my.dat", "/tmp/my.dat"},
+         "/root/.local/share/vorlan/Highscore.dat", true},
+        {"installed, neither", installed, "", "", "", "Highscore.dat", false},
+        {"install tree elsewhere", staged, "/h", "", "", "/h/.local/share/vorlan/Highscore.dat",
+         true},
+        {"the tools' folder", tool, "/h", "", "", "/h/.local/share/vorlan/Highscore.dat", true},
+        {"option over a build folder", build, "/h", "", "s.dat", "s.dat", true},
+        {"option over an install", installed, "/h", "/x", "/tmp/my.dat", "/tmp/my.dat", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ScoreFilePath({c.place, c.home, c.xdg, c.option}), c.expected);
+        const TScoreFilePlace place = ScoreFilePlace({c.place, c.home, c.xdg, c.option});
+        EXPECT_EQ(place.Path, c.expected);
+        EXPECT_EQ(place.MakeFolder, c.madeFolder);
     }
 }
 
@@ -208,4 +211,28 @@ TEST(MusicPlaces, CandidatesInOrderWithoutRepeats) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MusicCandidates(c.in), c.expected);
     }
+}
+
+// The run's settings carry the options and the places their rules decide, once.
+TEST(Settings, MadeFromTheOptionsAndThePlacesOfTheRun) {
+    const TSystemPlaces installed{{"/usr/games/", "/usr/games/", false}, "/home/p", ""};
+    TGameOptions options;
+    options.Fullscreen = false;
+    options.Music = false;
+    options.MusicFile = "/tmp/mine.mid";
+    const TGameSettings settings =
+        MakeSettings(options, installed, "../share/games/vorlan/", "/usr/share/games/vorlan/");
+    EXPECT_FALSE(settings.Fullscreen);
+    EXPECT_FALSE(settings.IntegerScale);
+    EXPECT_TRUE(settings.Sound);
+    EXPECT_FALSE(settings.Music);
+    EXPECT_EQ(settings.ScoreFile.Path, "/home/p/.local/share/vorlan/Highscore.dat");
+    EXPECT_TRUE(settings.ScoreFile.MakeFolder);
+    EXPECT_EQ(settings.MusicPlaces.ExecutableFolder, "/usr/games/");
+    EXPECT_EQ(settings.MusicPlaces.ToData, "../share/games/vorlan/");
+    EXPECT_EQ(settings.MusicPlaces.DataFolder, "/usr/share/games/vorlan/");
+    EXPECT_EQ(settings.MusicPlaces.Option, "/tmp/mine.mid");
+
+    options.ScoreFile = "scores/mine.dat";
+    EXPECT_EQ(MakeSettings(options, installed, "", "").ScoreFile.Path, "scores/mine.dat");
 }

@@ -1,0 +1,48 @@
+#pragma once
+// The run's settings: the game's command line read into what the player asked for, and the one
+// settings value the game is made with, its places decided once.
+#include "game/Places.h"
+#include "game/ScoreFile.h"
+
+#include <string>
+#include <vector>
+
+// What the player asked for on the command line.
+struct TGameOptions {
+    bool Fullscreen = true;    // --fullscreen (the default) or --window
+    bool IntegerScale = false; // --integer-scale: whole multiples only, not the whole height
+    bool Sound = true;         // --nosound turns the sound effects off
+    bool Music = true;         // --nomusic turns the music off
+    std::string ScoreFile;     // --score-file PATH: the score file to write ("" : the usual one)
+    std::string MusicFile;     // --music PATH: the music to play ("" : hintergrund.mid)
+};
+
+enum class TStartRequest { Play, Help, Version };
+
+struct TGameCommandLine {
+    TStartRequest Request = TStartRequest::Play;
+    TGameOptions Options;
+};
+
+// Reads the arguments after the program name. --help and --version win over everything else
+// (the first of them given); of --window and --fullscreen the last one counts. Raises
+// command_line::TCommandLineError for an unknown option, a missing value or an operand.
+TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args);
+
+// The settings the game form is made with, fixed for the run. The defaults are those of a form
+// made without a program's start (the tests, the benchmarks): Highscore.dat in the current
+// folder, the music file as the form names it.
+struct TGameSettings {
+    bool Fullscreen = true;
+    bool IntegerScale = false;
+    bool Sound = true;
+    bool Music = true;
+    TScoreFilePlace ScoreFile;
+    // Where the music is looked for; the name is the form's.
+    TMusicPlaceInputs MusicPlaces;
+};
+
+// The settings of a run with these options, from these places. toData and dataFolder are fixed
+// at build time: the way from the program's folder to the data folder, and the data folder.
+TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &system,
+                           const std::string &toData, const std::string &dataFolder);
