@@ -7,12 +7,12 @@
 // nothing here.
 #include "../tests/game/SyntheticLibrary.h"
 #include "framework/Application.h"
-#include "framework/Clock.h"
 #include "framework/Cursor.h"
 #include "framework/FormDescription.h"
 #include "game/VorlanDescription.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Clock.h"
 #include "platform/IndexedExpand.h"
 #include "platform/Pointer.h"
 

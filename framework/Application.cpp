@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "framework/Application.h"
 
-#include "framework/Clock.h"
 #include "framework/Exception.h"
 #include "framework/Form.h"
-#include "framework/Timer.h"
 
+#include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/Events.h"
 
@@ -18,6 +17,14 @@ TApplication *Application = nullptr;
 TApplication::TApplication() : TComponent(nullptr) {
     if (!Application)
         Application = this;
+    // A timer switched off or going away takes its waiting tick with it.
+    FTimers.DropTick = [this](TTimer *timer) {
+        FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(),
+                                    [timer](const TMessage &m) {
+                                        return m.Kind == TMessageKind::Timer && m.Timer == timer;
+                                    }),
+                     FQueue.end());
+    };
 }
 
 TApplication::~TApplication() {
@@ -88,7 +95,8 @@ bool TApplication::RunUntil(const std::function<bool()> &done, int maxSteps) {
 
 bool TApplication::ProcessMessage() {
     PumpEvents();
-    CheckTimers();
+    FTimers.PostDueTicks(platform::Clock().NowMs(),
+                         [this](const TMessage &tick) { PostMessage(tick); });
     if (FQueue.empty())
         return false;
     TMessage message = FQueue.front();
@@ -105,7 +113,7 @@ void TApplication::Dispatch(TMessage &message) {
     switch (message.Kind) {
     case TMessageKind::Timer:
         if (message.Timer)
-            message.Timer->DeliverTick();
+            FTimers.Deliver(message.Timer);
         break;
     case TMessageKind::Close:
         if (FMainForm)
@@ -131,43 +139,9 @@ void TApplication::Idle() {
     if (!done || FTerminated || !FQueue.empty())
         return;
     // Nothing to draw and nothing waiting: sleep until an event comes or a timer falls due.
-    int timeout = -1;
-    const uint64_t now = platform::Clock().NowMs();
-    for (TTimer *timer : FTimers) {
-        if (!timer->Running() || timer->TickPending())
-            continue;
-        const uint64_t wait = timer->DueMs() > now ? timer->DueMs() - now : 0;
-        const int capped = static_cast<int>(std::min<uint64_t>(wait, 1u << 30));
-        timeout = timeout < 0 ? capped : std::min(timeout, capped);
-    }
+    const int timeout = FTimers.MsUntilNextTick(platform::Clock().NowMs());
     if (timeout != 0)
         platform::Clock().WaitForEvent(timeout);
-}
-
-void TApplication::CheckTimers() {
-    const uint64_t now = platform::Clock().NowMs();
-    for (TTimer *timer : FTimers) {
-        if (!timer->Running() || timer->TickPending() || now < timer->DueMs())
-            continue;
-        TMessage tick;
-        tick.Kind = TMessageKind::Timer;
-        tick.Timer = timer;
-        PostMessage(tick);
-        timer->TickPosted(now);
-    }
-}
-
-void TApplication::RemoveTimerMessages(TTimer *timer) {
-    FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(),
-                                [timer](const TMessage &m) {
-                                    return m.Kind == TMessageKind::Timer && m.Timer == timer;
-                                }),
-                 FQueue.end());
-}
-
-void TApplication::RemoveTimer(TTimer *timer) {
-    RemoveTimerMessages(timer);
-    FTimers.erase(std::remove(FTimers.begin(), FTimers.end(), timer), FTimers.end());
 }
 
 void TApplication::Minimize() {

@@ -4,6 +4,7 @@
 // main form, its title and its error box.
 #include "framework/Component.h"
 #include "framework/Messages.h"
+#include "framework/TimerQueue.h"
 
 #include <deque>
 #include <exception>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class TForm;
-class TTimer;
 
 using TIdleEvent = std::function<void(TComponent *sender, bool &done)>;
 using TExceptionEvent = std::function<void(TComponent *sender, const std::exception &error)>;
@@ -84,10 +84,8 @@ class TApplication : public TComponent {
 
     void PostMessage(const TMessage &message) { FQueue.push_back(message); }
     size_t WaitingMessages() const { return FQueue.size(); }
-    // Drops a timer's waiting tick (the timer was switched off or goes away).
-    void RemoveTimerMessages(TTimer *timer);
-    void AddTimer(TTimer *timer) { FTimers.push_back(timer); }
-    void RemoveTimer(TTimer *timer);
+    // The timers whose ticks this loop posts.
+    TTimerQueue &Timers() { return FTimers; }
 
     int ExitCode() const { return FExitCode; }
     void SetExitCode(int code) { FExitCode = code; }
@@ -96,7 +94,6 @@ class TApplication : public TComponent {
 
   private:
     void PumpEvents();
-    void CheckTimers();
     void Idle();
     void Dispatch(TMessage &message);
 
@@ -106,7 +103,7 @@ class TApplication : public TComponent {
     bool FMinimized = false;
     int FExitCode = 0;
     std::deque<TMessage> FQueue;
-    std::vector<TTimer *> FTimers;
+    TTimerQueue FTimers;
 };
 
 // The one application object of the program.

@@ -28,9 +28,6 @@ class TComponent : public TPersistent {
     virtual void Notification(TComponent *component, TOperation operation);
     // Called once every stored setting of the owner's description has been read.
     virtual void Loaded() {}
-    // True for a component that starts the audio components beside it itself (the display
-    // does, once it has the screen): they wait for it instead of starting when loaded.
-    virtual bool StartsAudio() const { return false; }
     // Persistent objects published by this component, by property name, whose own values
     // (binary properties) are stored with the form: e.g. {"Images", &images}.
     virtual std::vector<std::pair<std::string, TPersistent *>> PublishedPersistents() { return {}; }

@@ -3,8 +3,8 @@
 // The form: the application's window as the game sees it, with activation, key-press, click and
 // close events. The display component gives it its real window.
 #include "framework/Component.h"
-#include "framework/Events.h"
 #include "framework/Messages.h"
+#include "framework/NotifyEvent.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "framework/Exception.h"
 #include "framework/Form.h"
+#include "framework/RunStats.h"
 #include "framework/Timer.h"
 
 #include <algorithm>
@@ -381,21 +382,26 @@ void TForm::ReadDescription(const uint8_t *data, size_t size) {
     SetName(description.Form.Name);
     ApplySettings(*this, description.Form, *this, description.Form.Name);
 
-    // Every component first, so that settings can name any of them.
     std::vector<TComponent *> made;
-    for (const auto &stored : description.Components) {
-        const TClassInfo *info = FindClass(stored.ClassName);
-        if (!info || !info->Create)
-            throw Exception("Class " + stored.ClassName + " not found");
-        if (stored.Name.empty() || FindComponent(stored.Name))
-            throw Exception("A component named " + stored.Name + " already exists");
-        TComponent *component = info->Create(this);
-        component->SetName(stored.Name);
-        BindComponent(stored.Name, component);
-        made.push_back(component);
+    {
+        // The read that start-up figures count (the images' and sounds' libraries are most of it).
+        const run_stats::TMeasure reading(run_stats::Span::FormRead);
+        // Every component first, so that settings can name any of them.
+        for (const auto &stored : description.Components) {
+            const TClassInfo *info = FindClass(stored.ClassName);
+            if (!info || !info->Create)
+                throw Exception("Class " + stored.ClassName + " not found");
+            if (stored.Name.empty() || FindComponent(stored.Name))
+                throw Exception("A component named " + stored.Name + " already exists");
+            TComponent *component = info->Create(this);
+            component->SetName(stored.Name);
+            BindComponent(stored.Name, component);
+            made.push_back(component);
+        }
+        for (size_t i = 0; i < made.size(); ++i)
+            ApplySettings(*made[i], description.Components[i], *this,
+                          description.Components[i].Name);
     }
-    for (size_t i = 0; i < made.size(); ++i)
-        ApplySettings(*made[i], description.Components[i], *this, description.Components[i].Name);
     for (TComponent *component : made)
         component->Loaded();
     Loaded();

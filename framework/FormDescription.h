@@ -13,8 +13,8 @@
 // framework frames binary properties. A setting whose name holds a dot ("Images.Images") is a
 // binary property of a persistent object the component publishes.
 #include "framework/Component.h"
-#include "framework/Events.h"
 #include "framework/Filer.h"
+#include "framework/NotifyEvent.h"
 #include "framework/Stream.h"
 
 #include <cstdint>

@@ -2,25 +2,25 @@
 #include "framework/Timer.h"
 
 #include "framework/Application.h"
-#include "framework/Clock.h"
+#include "framework/TimerQueue.h"
 
 TTimer::TTimer(TComponent *owner) : TComponent(owner) {
-    if (Application)
-        Application->AddTimer(this);
+    if (Application) {
+        FQueue = &Application->Timers();
+        FQueue->Add(this, [this] { FOnTimer(this); });
+    }
     Restart();
 }
 
 TTimer::~TTimer() {
-    if (Application)
-        Application->RemoveTimer(this);
+    // The queue went with its application, should that have gone first.
+    if (FQueue && Application && &Application->Timers() == FQueue)
+        FQueue->Remove(this);
 }
 
 void TTimer::Restart() {
-    // A waiting tick belongs to the old period.
-    if (FTickPending && Application)
-        Application->RemoveTimerMessages(this);
-    FTickPending = false;
-    FDueMs = platform::Clock().NowMs() + FInterval;
+    if (FQueue)
+        FQueue->Restart(this, FInterval, Running());
 }
 
 void TTimer::SetInterval(uint32_t interval) {
@@ -40,16 +40,4 @@ void TTimer::SetEnabled(bool enabled) {
 void TTimer::SetOnTimer(TNotifyEvent handler) {
     FOnTimer = std::move(handler);
     Restart();
-}
-
-void TTimer::TickPosted(uint64_t nowMs) {
-    FTickPending = true;
-    // The next period counts from now: ticks missed while the loop was held up are not made up.
-    FDueMs = nowMs + FInterval;
-}
-
-void TTimer::DeliverTick() {
-    FTickPending = false;
-    if (Running())
-        FOnTimer(this);
 }

@@ -2,11 +2,14 @@
 #pragma once
 // A timer as the system gives them: each tick is a message in the application's queue, at most
 // one tick of a timer waits at a time, ticks missed while a handler blocks are not made up, and
-// switching the timer on starts its period afresh.
+// switching the timer on starts its period afresh. The application's timer queue
+// (framework/TimerQueue.h) keeps the time.
 #include "framework/Component.h"
-#include "framework/Events.h"
+#include "framework/NotifyEvent.h"
 
 #include <cstdint>
+
+class TTimerQueue;
 
 class TTimer : public TComponent {
   public:
@@ -24,18 +27,12 @@ class TTimer : public TComponent {
 
     std::string ClassName() const override { return "TTimer"; }
 
-    // For the application's loop.
+  private:
     bool Running() const { return FEnabled && FInterval > 0 && FOnTimer != nullptr; }
-    uint64_t DueMs() const { return FDueMs; }
-    bool TickPending() const { return FTickPending; }
-    void TickPosted(uint64_t nowMs);
-    void DeliverTick(); // handles the tick message
     void Restart();
 
-  private:
     uint32_t FInterval = 1000;
     bool FEnabled = true;
-    bool FTickPending = false;
-    uint64_t FDueMs = 0;
     TNotifyEvent FOnTimer;
+    TTimerQueue *FQueue = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "game/VorlanForm.h"
 
 #include "framework/Application.h"
-#include "framework/Clock.h"
+#include "framework/Sleep.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
 #include "game/Frame.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The shot: a click thrusts the sword; a thrust on the target's head and shoulders counts a hit,
 // calls out, and sends the target elsewhere, a little faster.
-#include "framework/Clock.h"
+#include "framework/Sleep.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
 #include "game/Target.h"

@@ -10,6 +10,7 @@
 #include "game/Catalogue.h"
 #include "game/Target.h"
 #include "game/VorlanClasses.h"
+#include "pack/audio/AudioBeep.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
@@ -53,6 +54,15 @@ void TVorlanform::BindComponent(const std::string &name, TComponent *component) 
 
 void TVorlanform::Loaded() {
     TForm::Loaded();
+    // The error hook's beep is a short tone through the sound output; the display's own (the
+    // terminal bell) where there is no output open.
+    if (Screen) {
+        const std::function<void()> bell = Screen->Beep;
+        Screen->Beep = [bell] {
+            if (!AudioBeep() && bell)
+                bell();
+        };
+    }
     // The music is first needed when a round starts, and its engine (the synthesizer and its
     // soundfont) takes about a quarter of a second to make: it is made on a thread of its own
     // while the display starts and the title is shown. StartRound waits for it.

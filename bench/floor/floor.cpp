@@ -8,8 +8,8 @@
 // or with --integer-scale whole multiples only, as the game's option of that name.
 //
 // With VORLAN_STATS=1 it prints the game's measurement lines on stderr (see
-// pack/display/RunStats.h): the same figures, counted by the same code.
-#include "pack/display/RunStats.h"
+// framework/RunStats.h): the same figures, counted by the same code.
+#include "framework/RunStats.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Video.h"

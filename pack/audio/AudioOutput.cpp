@@ -2,7 +2,7 @@
 #include "pack/audio/AudioOutput.h"
 
 #include "framework/Exception.h"
-#include "pack/audio/GameAudio.h"
+#include "pack/audio/AudioTexts.h"
 
 #include <cstdio>
 

@@ -1,13 +1,12 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
+// The display component's set-up and end: the window with its texts for every failure, the
+// pages, the form made full-screen, and all of it undone again.
 #include "pack/display/GameScreen.h"
 
 #include "framework/Application.h"
 #include "framework/Exception.h"
 #include "framework/Form.h"
-#include "pack/audio/GameAudio.h"
+#include "framework/RunStats.h"
 #include "pack/display/FontLocator.h"
-#include "pack/display/RunStats.h"
-#include "platform/Clock.h"
 #include "platform/Video.h"
 
 #include <cstdio>
@@ -50,12 +49,8 @@ std::string VideoErrorText(const platform::TVideoError &error) {
 } // namespace
 
 TGameScreen::TGameScreen(TComponent *owner) : TComponent(owner) {
-    // The screen comes first in the game's form: the libraries are read after it.
-    run_stats::Begin(run_stats::Span::FormRead);
-    // A short tone through the sound output; the terminal bell where there is none.
+    // The terminal bell; a game with a sound output gives the beep a tone of its own.
     Beep = [] {
-        if (AudioBeep())
-            return;
         std::fputc('\a', stderr);
         std::fflush(stderr);
     };
@@ -81,7 +76,6 @@ TGameScreen::~TGameScreen() {
 }
 
 void TGameScreen::Loaded() {
-    run_stats::End(run_stats::Span::FormRead);
     // Full-screen operation: the form loses its frame and stays on top, black.
     if (FForm && !WindowMode) {
         FForm->BorderStyle = TBorderStyle::bsNone;
@@ -96,54 +90,6 @@ void TGameScreen::Notification(TComponent *component, TOperation operation) {
         ImageLibrary = nullptr;
 }
 
-void TGameScreen::SetFlippingEnabled(bool enabled) {
-    if (enabled == FFlippingEnabled)
-        return;
-    FFlippingEnabled = enabled;
-    if (!Application)
-        return;
-    if (enabled) {
-        FPreviousIdle = Application->OnIdle;
-        Application->OnIdle = [this](TComponent *, bool &done) { AppIdle(done); };
-    } else {
-        Application->OnIdle = FPreviousIdle;
-        FPreviousIdle = nullptr;
-    }
-}
-
-void TGameScreen::FormActivate() {
-    if (FInitialized)
-        return;
-    try {
-        Initialize();
-    } catch (const std::exception &error) {
-        // The set-up undid itself, hooks included, so the error box tells it; there is nothing
-        // to show without a display, so the program ends.
-        if (Application) {
-            Application->ShowException(error);
-            Application->SetExitCode(1);
-            Application->Terminate();
-        }
-        return;
-    }
-    run_stats::Begin(run_stats::Span::SoundStart);
-    if (OnInitialize)
-        OnInitialize(this);
-    run_stats::End(run_stats::Span::SoundStart);
-    StartAudioAgain();
-}
-
-// Then every audio component of the form starts; a start replaces the one before it.
-void TGameScreen::StartAudioAgain() {
-    if (!FForm)
-        return;
-    run_stats::Begin(run_stats::Span::AudioAgain);
-    for (int i = 0; i < FForm->ComponentCount(); ++i)
-        if (auto *audio = dynamic_cast<TGameAudio *>(FForm->Components(i)))
-            audio->Initialize();
-    run_stats::End(run_stats::Span::AudioAgain);
-}
-
 void TGameScreen::Initialize() {
     if (FInitialized)
         return;
@@ -153,9 +99,10 @@ void TGameScreen::Initialize() {
         OpenVideo();
         InstallHooks();
         MakePages();
-        run_stats::Begin(run_stats::Span::Surfaces);
-        SetImageLibrary(ImageLibrary, true);
-        run_stats::End(run_stats::Span::Surfaces);
+        {
+            const run_stats::TMeasure surfaces(run_stats::Span::Surfaces);
+            SetImageLibrary(ImageLibrary, true);
+        }
         FInitialized = true;
         FAppActive = true;
     } catch (...) {
@@ -186,41 +133,14 @@ void TGameScreen::OpenVideo() {
 
 void TGameScreen::MakePages() {
     try {
-        FFront = std::make_unique<TGameSurface>(this, ScreenWidth, ScreenHeight);
+        FFront = std::make_unique<TGameSurface>(&FShare, ScreenWidth, ScreenHeight);
     } catch (const std::bad_alloc &) {
         throw Exception(display_text::Primary);
     }
     try {
-        FBack = std::make_unique<TGameSurface>(this, ScreenWidth, ScreenHeight);
+        FBack = std::make_unique<TGameSurface>(&FShare, ScreenWidth, ScreenHeight);
     } catch (const std::bad_alloc &) {
         throw Exception(display_text::Background);
-    }
-}
-
-void TGameScreen::InstallHooks() {
-    if (FHooked || !Application)
-        return;
-    FHooked = true;
-    Application->OnException = [this](TComponent *, const std::exception &error) {
-        AppException(error);
-    };
-    Application->OnMessage = [this](TMessage &message, bool &handled) {
-        AppMessage(message, handled);
-    };
-    Application->OnMinimize = [this] {
-        if (FVideo)
-            FVideo->Minimize();
-    };
-}
-
-void TGameScreen::RemoveHooks() {
-    if (!FHooked)
-        return;
-    FHooked = false;
-    if (Application) {
-        Application->OnException = nullptr;
-        Application->OnMessage = nullptr;
-        Application->OnMinimize = nullptr;
     }
 }
 
@@ -233,95 +153,4 @@ void TGameScreen::Finalize() {
     FBack.reset();
     FVideo.reset();
     platform::StopVideo();
-}
-
-void TGameScreen::Present(const TGameSurface &page) {
-    // A page that did not change is not shown again, but it counts: the screen shows it.
-    if (FVideo->Present(page.Bits(), page.Width(), FShown.data()) ==
-        platform::TVideo::TPresented::Lost) {
-        FLost = true;
-        return;
-    }
-    ++FPresents;
-    run_stats::Presented(FPresents);
-    if (OnPresented)
-        OnPresented(FShown);
-}
-
-void TGameScreen::Flip() {
-    if (!FInitialized)
-        throw Exception(display_text::FlipFailed);
-    if (FLost) {
-        // The restore stands in for this frame's present, retrace wait included.
-        platform::Clock().SleepUs(FPeriodUs);
-        RestoreSurfaces();
-        return;
-    }
-    FBack->SwapBits(*FFront);
-    Present(*FFront);
-}
-
-void TGameScreen::AppIdle(bool &done) {
-    // Not set up: nothing to draw, so the loop may sleep until something happens.
-    if (!FInitialized)
-        return;
-    done = false;
-    try {
-        if (OnFlip)
-            OnFlip(this);
-        Flip();
-    } catch (...) {
-        // A frame that fails presents nothing and so waits for no retrace: wait one here, or a
-        // frame that fails every time would keep a core busy.
-        platform::Clock().SleepUs(FPeriodUs);
-        throw;
-    }
-}
-
-void TGameScreen::AppException(const std::exception &error) {
-    if (BeepOnException && Beep)
-        Beep();
-    if (Debug && DebugTrace)
-        DebugTrace(std::string(error.what()).substr(0, 255));
-}
-
-// No frames while another program has the screen; on return the surfaces are made anew and the
-// form is told to paint.
-void TGameScreen::SetAppActive(bool active) {
-    if (active == FAppActive || !Application)
-        return;
-    FAppActive = active;
-    if (FFlippingEnabled) {
-        if (active)
-            Application->OnIdle = [this](TComponent *, bool &done) { AppIdle(done); };
-        else
-            Application->OnIdle = FPreviousIdle;
-    }
-    if (!active)
-        return;
-    RestoreSurfaces();
-    if (OnPaint)
-        OnPaint(this);
-}
-
-void TGameScreen::AppMessage(TMessage &message, bool &handled) {
-    switch (message.Kind) {
-    case TMessageKind::DeactivateApp:
-        handled = true;
-        SetAppActive(false);
-        break;
-    case TMessageKind::ActivateApp:
-        handled = true;
-        SetAppActive(true);
-        break;
-    case TMessageKind::SurfacesLost:
-        // Made anew at once, between two frames, so that the next frame is drawn whole (a draw
-        // that found them lost would leave its image out). Should that fail, draws try again.
-        FLost = true;
-        handled = true;
-        RestoreSurfaces();
-        break;
-    default:
-        break;
-    }
 }

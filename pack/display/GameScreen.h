@@ -5,8 +5,8 @@
 // drives the frame loop from the application's idle event.
 #include "assets/GameImageLib.h"
 #include "framework/Component.h"
-#include "framework/Events.h"
 #include "framework/Messages.h"
+#include "framework/NotifyEvent.h"
 #include "pack/display/DisplayTexts.h"
 #include "pack/display/GameSurface.h"
 
@@ -19,7 +19,6 @@
 #include <vector>
 
 class TForm;
-class TGameAudio;
 namespace platform {
 class TVideo;
 }
@@ -78,14 +77,16 @@ class TGameScreen : public TComponent {
     // n + 1 steps from the stored palette to black (and back), one retrace each.
     void FadeOut(int32_t steps);
     void FadeIn(int32_t steps);
-    // Makes the pages, palette and image surfaces anew after the renderer lost them.
+    // Makes the pages, palette and image surfaces anew after the renderer lost them. Runs
+    // between frames only (at the flip, on the message), so no image a frame holds goes away
+    // under it.
     void RestoreSurfaces();
-    void MarkSurfacesLost() { FLost = true; }
-    bool SurfacesLost() const { return FLost; }
+    void MarkSurfacesLost() { FShare.Lost = true; }
+    bool SurfacesLost() const { return FShare.Lost; }
 
     // The reference palette (from the library) and the colours now on the screen (0x00RRGGBB).
-    bool HasPalette() const { return FHasPalette; }
-    const std::array<TPaletteEntry, 256> &Palette() const { return FPalette; }
+    bool HasPalette() const { return FShare.HasPalette; }
+    const std::array<TPaletteEntry, 256> &Palette() const { return FShare.Palette; }
     const std::array<uint32_t, 256> &ShownColors() const { return FShown; }
     // The refresh period used to pace presents where the renderer does not wait itself.
     uint64_t RefreshPeriodUs() const { return FPeriodUs; }
@@ -95,12 +96,10 @@ class TGameScreen : public TComponent {
 
     void Loaded() override;
     void Notification(TComponent *component, TOperation operation) override;
-    bool StartsAudio() const override { return true; }
     std::string ClassName() const override { return "TGameScreen"; }
 
   private:
     void FormActivate();
-    void StartAudioAgain();
     void OpenVideo();
     void MakePages();
     void AppIdle(bool &done);
@@ -118,16 +117,15 @@ class TGameScreen : public TComponent {
     bool FFlippingEnabled = false;
     bool FInitialized = false;
     bool FHooked = false;
-    bool FLost = false;
     bool FAppActive = true;
     bool FLibraryApplied = false;
-    bool FHasPalette = false;
     TForm *FForm = nullptr;
     std::unique_ptr<platform::TVideo> FVideo;
     std::unique_ptr<TGameSurface> FFront;
     std::unique_ptr<TGameSurface> FBack;
     std::vector<std::unique_ptr<TGameSurface>> FImages;
-    std::array<TPaletteEntry, 256> FPalette{};
+    // The palette and the lost signal the surfaces share.
+    TSurfaceShare FShare;
     std::array<uint32_t, 256> FShown{};
     uint64_t FPeriodUs = 16667;
     uint64_t FPresents = 0;

@@ -5,15 +5,24 @@
 #include "pack/display/GameCanvas.h"
 #include "pack/display/IndexedBlit.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class TGameScreen;
+// What the surfaces of one display share with it: the palette their text is matched against,
+// and whether the renderer lost them. Lost surfaces take no drawing until the display has made
+// them anew, which it does between frames only: at the flip, or on the message that tells it.
+struct TSurfaceShare {
+    std::array<TPaletteEntry, 256> Palette{};
+    bool HasPalette = false;
+    bool Lost = false;
+};
 
 class TGameSurface {
   public:
-    TGameSurface(TGameScreen *screen, int32_t width, int32_t height);
+    // share: the display's, which outlives its surfaces (nullptr: a surface of its own).
+    TGameSurface(const TSurfaceShare *share, int32_t width, int32_t height);
     ~TGameSurface();
     TGameSurface(const TGameSurface &) = delete;
     TGameSurface &operator=(const TGameSurface &) = delete;
@@ -38,7 +47,8 @@ class TGameSurface {
     void FindSpans() { FSpans = FindRowSpans(ConstPixels()); }
 
     // Copies source with its top-left corner at (x, y), clipped to this surface; transparent
-    // leaves out the source's pixels of index 0. A lost surface is restored instead.
+    // leaves out the source's pixels of index 0. While the surfaces are lost, nothing is drawn:
+    // this image misses the frame.
     void Draw(int32_t x, int32_t y, TGameSurface *source, bool transparent);
     // Fills the surface with one palette index.
     void Erase(uint8_t index);
@@ -54,7 +64,7 @@ class TGameSurface {
     }
 
   private:
-    TGameScreen *FScreen;
+    const TSurfaceShare *FShare;
     int32_t FWidth;
     int32_t FHeight;
     std::vector<uint8_t> FBits;

@@ -18,11 +18,11 @@ void TGameScreen::SetImageLibrary(TGameImageLib *library, bool takePalette) {
     const TGameImages &images = library->Images();
     if (takePalette && ColorDepth == 8) {
         for (int i = 0; i < 256; ++i) {
-            FPalette[i] = images.Palette()[i];
-            FPalette[i].Flags = 0;
-            FShown[i] = PaletteRgb(FPalette[i]);
+            FShare.Palette[i] = images.Palette()[i];
+            FShare.Palette[i].Flags = 0;
+            FShown[i] = PaletteRgb(FShare.Palette[i]);
         }
-        FHasPalette = true;
+        FShare.HasPalette = true;
     }
     for (int32_t n = 0; n < images.Count(); ++n)
         FImages.push_back(MakeImageSurface(*library, n));
@@ -39,7 +39,7 @@ std::unique_ptr<TGameSurface> TGameScreen::MakeImageSurface(const TGameImageLib 
     const TGameImageRecord image = library.Images().GetImage(index);
     std::unique_ptr<TGameSurface> surface;
     try {
-        surface = std::make_unique<TGameSurface>(this, image.Width, image.Height);
+        surface = std::make_unique<TGameSurface>(&FShare, image.Width, image.Height);
     } catch (const std::bad_alloc &) {
         char text[96];
         std::snprintf(text, sizeof text, display_text::MemorySurface, image.Width, image.Height);
@@ -64,7 +64,7 @@ void TGameScreen::RestoreSurfaces() {
         throw Exception(display_text::RestoreFailed);
     if (!FVideo->RecreateTexture())
         throw Exception(display_text::RestoreFailed);
-    FLost = false;
+    FShare.Lost = false;
     if (ImageLibrary && ImageLibrary->LoadedFromFile())
         ImageLibrary->Reload();
     SetImageLibrary(ImageLibrary, true);

@@ -6,22 +6,20 @@
 
 void TGameScreen::SetShownPalette(int32_t k, int32_t n) {
     for (int i = 0; i < 256; ++i) {
+        const TPaletteEntry &entry = FShare.Palette[i];
         if (n <= 0) {
-            FShown[i] = k > 0 ? PaletteRgb(FPalette[i]) : 0;
+            FShown[i] = k > 0 ? PaletteRgb(entry) : 0;
             continue;
         }
-        const uint32_t red =
-            uint32_t{FPalette[i].Red} * static_cast<uint32_t>(k) / static_cast<uint32_t>(n);
-        const uint32_t green =
-            uint32_t{FPalette[i].Green} * static_cast<uint32_t>(k) / static_cast<uint32_t>(n);
-        const uint32_t blue =
-            uint32_t{FPalette[i].Blue} * static_cast<uint32_t>(k) / static_cast<uint32_t>(n);
-        FShown[i] = (red << 16) | (green << 8) | blue;
+        const auto step = [k, n](uint8_t level) {
+            return uint32_t{level} * static_cast<uint32_t>(k) / static_cast<uint32_t>(n);
+        };
+        FShown[i] = (step(entry.Red) << 16) | (step(entry.Green) << 8) | step(entry.Blue);
     }
 }
 
 void TGameScreen::FadeOut(int32_t steps) {
-    if (!FHasPalette)
+    if (!FShare.HasPalette)
         throw Exception(display_text::NoPalette);
     if (ColorDepth != 8 || !FFront)
         return;
@@ -38,7 +36,7 @@ void TGameScreen::FadeOut(int32_t steps) {
 }
 
 void TGameScreen::FadeIn(int32_t steps) {
-    if (!FHasPalette)
+    if (!FShare.HasPalette)
         throw Exception(display_text::NoPalette);
     if (ColorDepth != 8 || !FFront)
         return;

@@ -2,12 +2,12 @@
 // The form's stored description: written and read back, components made and set from it, and
 // every failure naming the component and the property path.
 #include "framework/Application.h"
-#include "framework/Clock.h"
 #include "framework/Exception.h"
 #include "framework/Filer.h"
 #include "framework/Form.h"
 #include "framework/FormDescription.h"
 #include "framework/Timer.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the form makes of the window system's input: typed characters, clicks, the quit request.
 #include "framework/Application.h"
-#include "framework/Clock.h"
 #include "framework/Form.h"
 #include "framework/FormDescription.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/TestHooks.h"
 

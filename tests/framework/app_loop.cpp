@@ -2,10 +2,10 @@
 // The application's loop: one message per step, idle only when none waits, timers that coalesce
 // their ticks, keys and clicks as the form sees them, closing.
 #include "framework/Application.h"
-#include "framework/Clock.h"
 #include "framework/Form.h"
 #include "framework/FormDescription.h"
 #include "framework/Timer.h"
+#include "platform/Clock.h"
 
 #include "platform/Events.h"
 #include <gtest/gtest.h>

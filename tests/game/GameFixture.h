@@ -3,13 +3,13 @@
 // The real game form, made from a stored description with the synthetic library, on SDL's dummy
 // video driver, with a clock whose waits pass at once and a cursor the test sets.
 #include "framework/Application.h"
-#include "framework/Clock.h"
 #include "framework/Cursor.h"
 #include "framework/FormDescription.h"
 #include "game/SyntheticLibrary.h"
 #include "game/VorlanDescription.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Pointer.h"
 #include "platform/TestHooks.h"

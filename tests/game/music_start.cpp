@@ -6,6 +6,7 @@
 #include "pack_audio/HeldSoundFont.h"
 
 #include "game/Catalogue.h"
+#include "pack/audio/AudioBeep.h"
 #include "pack/audio/AudioOutput.h"
 #include "pack/audio/GameAudio.h"
 

@@ -2,6 +2,7 @@
 // A machine without any sound device still runs the game, silently.
 #include "AudioTestSupport.h"
 
+#include "pack/audio/AudioBeep.h"
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 

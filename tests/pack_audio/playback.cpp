@@ -3,6 +3,7 @@
 // tenths of a second and then reads the recording back.
 #include "AudioTestSupport.h"
 
+#include "pack/audio/AudioBeep.h"
 #include "pack/audio/GameAudio.h"
 #include "platform/Focus.h"
 

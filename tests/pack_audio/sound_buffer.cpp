@@ -3,6 +3,7 @@
 // made anew after a loss.
 #include "AudioTestSupport.h"
 
+#include "framework/Form.h"
 #include "pack/audio/GameAudio.h"
 #include "platform/Audio.h"
 
@@ -218,22 +219,33 @@ TEST(SoundBuffers, ALibraryKeptInMemoryKeepsItsSamplesAcrossALoss) {
     EXPECT_EQ(f.Initialized, 1);
 }
 
-// An audio component on a form without a display starts itself once loaded.
-TEST(SoundBuffers, StartsItselfWhenLoadedOnlyWithoutADisplay) {
+// An audio component starts itself: once loaded when its owner is no form; on a form, at the
+// form's first activation (after the display's set-up, which comes first), and only then.
+TEST(SoundBuffers, StartsItselfWhenLoadedOrAtItsFormsFirstActivation) {
     TDiskAudio disk("loaded");
-    struct TFakeScreen : TComponent {
-        using TComponent::TComponent;
-        bool StartsAudio() const override { return true; }
-    };
-    for (bool withScreen : {false, true}) {
-        SCOPED_TRACE(withScreen ? "with display" : "without display");
+    {
+        SCOPED_TRACE("no form");
         TAudioForm f;
-        if (withScreen)
-            new TFakeScreen(&f.Form);
         FillSounds(f.Lib->Sounds(), {TTone{}});
         f.Audio->SetSoundLibrary(f.Lib);
         f.Audio->Loaded();
-        EXPECT_EQ(f.Initialized, withScreen ? 0 : 1);
+        EXPECT_EQ(f.Initialized, 1);
+    }
+    {
+        SCOPED_TRACE("on a form");
+        TForm form(nullptr);
+        auto *lib = new TGameSoundLib(&form);
+        auto *audio = new TGameAudio(&form);
+        int initialized = 0;
+        audio->OnInitialize = [&initialized](TComponent *) { ++initialized; };
+        FillSounds(lib->Sounds(), {TTone{}});
+        audio->SetSoundLibrary(lib);
+        audio->Loaded();
+        EXPECT_EQ(initialized, 0);
+        form.Activate();
+        EXPECT_EQ(initialized, 1);
+        form.Activate();
+        EXPECT_EQ(initialized, 1);
     }
 }
 

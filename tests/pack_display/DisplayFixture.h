@@ -4,10 +4,10 @@
 // a clock whose waits pass at once.
 #include "assets/GameImageLib.h"
 #include "framework/Application.h"
-#include "framework/Clock.h"
 #include "framework/Form.h"
 #include "game/SyntheticLibrary.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/TestHooks.h"
 

@@ -137,21 +137,24 @@ TEST_F(Draw, ImageSurfaceNeedsAnAppliedLibrary) {
     }
 }
 
-TEST_F(Draw, LostSurfacesAreMadeAnewInsteadOfDrawing) {
+// Lost surfaces are made anew between frames only, so an image a frame holds never goes away
+// under it: until the flip, what is drawn misses the frame.
+TEST_F(Draw, LostSurfacesTakeNoDrawingUntilTheFlipMakesThemAnew) {
     screen->BackBuffer()->Erase(5);
     screen->MarkSurfacesLost();
-    TGameSurface *before = screen->ImageSurface(0);
-    screen->BackBuffer()->Draw(0, 0, before, false);
-    // This image misses the frame; the surfaces and the palette are back.
+    TGameSurface *held = screen->ImageSurface(0);
+    screen->BackBuffer()->Draw(0, 0, held, false);
+    screen->BackBuffer()->Erase(7);
     EXPECT_EQ(Back()[0], 5);
-    EXPECT_FALSE(screen->SurfacesLost());
-    screen->BackBuffer()->Draw(0, 0, screen->ImageSurface(0), false);
-    EXPECT_EQ(Back()[1], synthetic::TitlePixel(1, 0));
+    EXPECT_TRUE(screen->SurfacesLost());
+    EXPECT_EQ(screen->ImageSurface(0), held);
     // A flip that finds the page lost restores it and presents nothing.
-    screen->MarkSurfacesLost();
     const uint64_t presents = screen->PresentCount();
     screen->Flip();
     EXPECT_EQ(screen->PresentCount(), presents);
     EXPECT_FALSE(screen->SurfacesLost());
+    // The surfaces and the palette are back.
+    screen->BackBuffer()->Draw(0, 0, screen->ImageSurface(0), false);
+    EXPECT_EQ(Back()[1], synthetic::TitlePixel(1, 0));
 }
 } // namespace

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "pack/display/RunStats.h"
+#include "framework/RunStats.h"
 
 #include "platform/Process.h"
 
@@ -20,7 +19,6 @@ template <class TClock> uint64_t Now() {
 }
 
 constexpr size_t SpanCount = static_cast<size_t>(Span::Count);
-std::array<uint64_t, SpanCount> Began{};
 std::array<uint64_t, SpanCount> Took{};
 uint64_t NextLineUs = 0;
 } // namespace
@@ -33,15 +31,14 @@ bool Enabled() {
     return enabled;
 }
 
-void Begin(Span span) {
+TMeasure::TMeasure(Span span) : FSpan(span) {
     if (Enabled())
-        Began[static_cast<size_t>(span)] = Now<std::chrono::steady_clock>();
+        FBeganUs = Now<std::chrono::steady_clock>();
 }
 
-void End(Span span) {
+TMeasure::~TMeasure() {
     if (Enabled())
-        Took[static_cast<size_t>(span)] +=
-            Now<std::chrono::steady_clock>() - Began[static_cast<size_t>(span)];
+        Took[static_cast<size_t>(FSpan)] += Now<std::chrono::steady_clock>() - FBeganUs;
 }
 
 void Presented(uint64_t presents) {

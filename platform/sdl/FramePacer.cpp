@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/FramePacer.h"
+#include "platform/sdl/FramePacer.h"
 
 #include "platform/Clock.h"
 

@@ -12,8 +12,20 @@ namespace run_stats {
 bool Enabled();
 // Start-up spans, in microseconds; each is printed with the start line.
 enum class Span { FormRead, Surfaces, SoundStart, AudioAgain, Count };
-void Begin(Span span);
-void End(Span span);
+
+// Measures one span for as long as it lives; what a span took adds up over its measures.
+class TMeasure {
+  public:
+    explicit TMeasure(Span span);
+    ~TMeasure();
+    TMeasure(const TMeasure &) = delete;
+    TMeasure &operator=(const TMeasure &) = delete;
+
+  private:
+    Span FSpan;
+    uint64_t FBeganUs = 0;
+};
+
 // Called after every present with the number of presents so far.
 void Presented(uint64_t presents);
 } // namespace run_stats

@@ -1,6 +1,0 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "framework/Clock.h"
-
-void Sleep(uint32_t ms) {
-    platform::Clock().SleepMs(ms);
-}

@@ -1,0 +1,5 @@
+#pragma once
+// A short tone through the audio output, for the error hook's beep.
+
+// Returns false (and does nothing) when no output is open.
+bool AudioBeep();

@@ -1,0 +1,66 @@
+// The frame loop: the display draws a frame whenever the application is idle, and presents it at
+// the retrace; a page lost with the renderer is made anew in place of a present.
+#include "framework/Application.h"
+#include "framework/Exception.h"
+#include "framework/RunStats.h"
+#include "pack/display/GameScreen.h"
+#include "platform/Clock.h"
+#include "platform/Video.h"
+
+void TGameScreen::SetFlippingEnabled(bool enabled) {
+    if (enabled == FFlippingEnabled)
+        return;
+    FFlippingEnabled = enabled;
+    if (!Application)
+        return;
+    if (enabled) {
+        FPreviousIdle = Application->OnIdle;
+        Application->OnIdle = [this](TComponent *, bool &done) { AppIdle(done); };
+    } else {
+        Application->OnIdle = FPreviousIdle;
+        FPreviousIdle = nullptr;
+    }
+}
+
+void TGameScreen::Present(const TGameSurface &page) {
+    // A page that did not change is not shown again, but it counts: the screen shows it.
+    if (FVideo->Present(page.Bits(), page.Width(), FShown.data()) ==
+        platform::TVideo::TPresented::Lost) {
+        FShare.Lost = true;
+        return;
+    }
+    ++FPresents;
+    run_stats::Presented(FPresents);
+    if (OnPresented)
+        OnPresented(FShown);
+}
+
+void TGameScreen::Flip() {
+    if (!FInitialized)
+        throw Exception(display_text::FlipFailed);
+    if (FShare.Lost) {
+        // The restore stands in for this frame's present, retrace wait included.
+        platform::Clock().SleepUs(FPeriodUs);
+        RestoreSurfaces();
+        return;
+    }
+    FBack->SwapBits(*FFront);
+    Present(*FFront);
+}
+
+void TGameScreen::AppIdle(bool &done) {
+    // Not set up: nothing to draw, so the loop may sleep until something happens.
+    if (!FInitialized)
+        return;
+    done = false;
+    try {
+        if (OnFlip)
+            OnFlip(this);
+        Flip();
+    } catch (...) {
+        // A frame that fails presents nothing and so waits for no retrace: wait one here, or a
+        // frame that fails every time would keep a core busy.
+        platform::Clock().SleepUs(FPeriodUs);
+        throw;
+    }
+}
