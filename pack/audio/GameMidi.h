@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // MIDI music: a FluidSynth synthesizer mixed into the audio output.
-// (Public interface agreed between the display and the audio work; the audio work may add to it.)
 #include "framework/Component.h"
 
 #include <cstdint>

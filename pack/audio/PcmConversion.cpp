@@ -21,7 +21,7 @@ std::vector<int16_t> ConvertToOutput(const TGameSoundRecord &sound) {
     // The platform's converter copies a mono sound to both sides before resampling it;
     // resampling it as mono and copying afterwards gives the same samples for half the work
     // (the last few frames may round one step apart). A 16-bit mono sound at the output's rate
-    // goes through the stereo conversion, which scales it a little, as before.
+    // goes through the stereo conversion (which scales it a little).
     const bool monoFirst =
         f.nChannels == 1 &&
         (f.wBitsPerSample == 8 || f.nSamplesPerSec != static_cast<uint32_t>(audio::Frequency));
