@@ -31,6 +31,11 @@ std::function<void()> &SoundFontLoadHook() {
     return hook;
 }
 
+std::function<void()> &EngineWaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
 std::vector<std::string> DefaultSoundFontPaths() {
@@ -52,6 +57,10 @@ void SetSoundFontLoadHook(std::function<void()> hook) {
     SoundFontLoadHook() = std::move(hook);
 }
 
+void SetEngineWaitHook(std::function<void()> hook) {
+    EngineWaitHook() = std::move(hook);
+}
+
 // The engine made on a thread of its own. The thread writes Engine or Error and nothing else,
 // and the GUI thread reads them only once it has joined it; the song belongs to the GUI thread.
 // What the making found (no soundfont) is told once the music has been asked for and the making
@@ -69,9 +78,14 @@ struct TMidiEngineStart {
     std::exception_ptr Error;
     std::optional<TSong> Song;
 
-    ~TMidiEngineStart() {
-        if (Thread.joinable())
-            Thread.join();
+    ~TMidiEngineStart() { Join(); }
+    // Waits for the making to be through.
+    void Join() {
+        if (!Thread.joinable())
+            return;
+        if (const std::function<void()> hook = EngineWaitHook())
+            hook();
+        Thread.join();
     }
     // The music is asked for.
     void Want() {
@@ -160,8 +174,7 @@ void TGameMidi::InitializeMusic() {
     if (FStart) {
         // Taken over first: whatever the thread gave, its start is over.
         const std::unique_ptr<TMidiEngineStart> start = std::move(FStart);
-        if (start->Thread.joinable())
-            start->Thread.join();
+        start->Join();
         start->Want();
         if (start->Error)
             std::rethrow_exception(start->Error);

@@ -24,6 +24,9 @@ void SetSoundFontPaths(const std::vector<std::string> &paths);
 // Tests: runs on the thread that makes the music engine, just before the soundfonts are tried,
 // to hold the making back (an empty function: nothing).
 void SetSoundFontLoadHook(std::function<void()> hook);
+// Tests: runs on the GUI thread as it starts waiting for an engine still being made (the round's
+// start, or a music component going), so a test can let the making go once it is waited for.
+void SetEngineWaitHook(std::function<void()> hook);
 
 class TGameMidi : public TComponent {
   public:

@@ -23,6 +23,9 @@ frames_over() { # SECONDS
     sleep "$1"
     echo $(($(frames_so_far) - ${before:-0}))
 }
+frames_since() { # COUNT: the count has grown by COUNT since $base
+    [ $(($(frames_so_far) - ${base:-0})) -ge "$1" ]
+}
 
 (cd "$build" && VORLAN_STATS=1 SDL_AUDIODRIVER=dummy exec ./Vorlan) >/dev/null 2>"$work/game.log" &
 game=$!
@@ -30,7 +33,13 @@ within 15 window_there || fail "no game window"
 within 10 screen_is 0 0 0 479 || fail "no title screen"
 xdotool key Return
 within 15 screen_is 1 0 0 120 || fail "the round did not start"
-playing=$(frames_over 2)
+# While playing the count grows: 60 frames, however long a busy machine takes for them.
+base=$(frames_so_far)
+began=$(now_us)
+within 30 frames_since 60 || fail "too few frames while playing to tell ($(($(frames_so_far) - ${base:-0})))"
+# Away, the same time (two seconds at the least) must bring fewer than a fifth of that.
+span=$((($(now_us) - began + 999999) / 1000000))
+[ "$span" -ge 2 ] || span=2
 
 "$other" Other 2>"$work/other.log" &
 otherpid=$!
@@ -38,11 +47,10 @@ helpers+=($otherpid)
 within 5 xdotool search --name '^Other$' >/dev/null 2>&1 || fail "no second window"
 xdotool search --name '^Other$' windowfocus --sync || fail "the second window takes no focus"
 sleep 0.5 # the game hears of it
-away=$(frames_over 2)
-echo "frames: $playing in 2 s of play, $away in 2 s away"
+away=$(frames_over "$span")
+echo "frames: 60 in at most $span s of play, $away in $span s away"
 running || fail "the game ended while away"
-[ "$playing" -ge 60 ] || fail "too few frames while playing to tell ($playing)"
-[ $((away * 5)) -lt "$playing" ] || fail "frames go on while away ($away against $playing)"
+[ $((away * 5)) -lt 60 ] || fail "frames go on while away ($away against 60)"
 
 kill "$otherpid"
 xdotool search --name '^Vorlan$' windowfocus --sync || fail "the game window takes no focus"

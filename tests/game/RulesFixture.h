@@ -5,6 +5,7 @@
 #include "game/GameFixture.h"
 #include "game/ScoreFile.h"
 #include "game/SyntheticSounds.h"
+#include "support/TempFolder.h"
 
 #include "framework/Timer.h"
 #include "pack/audio/GameAudio.h"
@@ -12,15 +13,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
 class RulesFixture : public GameFixture {
   protected:
     void SetUp() override {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "vorlan-rules-XXXXXX").string();
-        folder = ::mkdtemp(tmpl.data());
+        temp.emplace("rules");
+        folder = temp->Path();
         previousDir = std::filesystem::current_path();
         std::filesystem::current_path(folder);
         synthetic::WriteTune((folder / "hintergrund.mid").string());
@@ -29,7 +30,7 @@ class RulesFixture : public GameFixture {
     void TearDown() override {
         GameFixture::TearDown();
         std::filesystem::current_path(previousDir);
-        std::filesystem::remove_all(folder);
+        temp.reset();
     }
 
     // The form on its title screen, its sounds made and the title tune running.
@@ -112,6 +113,7 @@ class RulesFixture : public GameFixture {
     std::vector<TPresent> presents;
     std::function<void()> onPresent;
 
+    std::optional<test_support::TTempFolder> temp;
     std::filesystem::path folder;
     std::filesystem::path previousDir;
 

@@ -126,7 +126,7 @@ TEST_F(Faults, TheWindowClosedDuringAFadeOrAWaitEndsTheGameCleanly) {
             EXPECT_GE(clock.NowMs() - before, 200u); // both waits were over before the close
         }
         if (c.At == AbortFade) {
-            EXPECT_EQ(ScoreBytes(), EncodeScore(0));
+            EXPECT_EQ(ScoreBytes(), "149\r\n");
         }
         onPresent = nullptr; // it counts with this case's locals
         TearDown();

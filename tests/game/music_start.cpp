@@ -57,10 +57,7 @@ TEST_F(MusicStart, ARoundStartedMeanwhileWaitsForTheEngineBeforeItsFades) {
     ASSERT_TRUE(held.WaitUntilHeld());
     std::vector<bool> ready;
     onPresent = [this, &ready] { ready.push_back(form->Midi->HasEngine()); };
-    std::thread releaser([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        held.Release();
-    });
+    std::thread releaser([this] { held.ReleaseWhenWaitedOn(); });
     ToPlaying();
     releaser.join();
     onPresent = nullptr;

@@ -52,7 +52,7 @@ TEST_P(KeysInEveryState, KeyHasItsOutcome) {
     case Aborts:
         EXPECT_EQ(state, gsOver);
         EXPECT_FALSE(Closed());
-        EXPECT_EQ(ScoreBytes(), EncodeScore(0));
+        EXPECT_EQ(ScoreBytes(), "149\r\n");
         break;
     case Leaves:
         EXPECT_EQ(state, c.state);
@@ -132,8 +132,8 @@ TEST_F(Round, AbortAndTimeOutEndAlikeButInTheirOwnOrder) {
     const Result timedOut = run(true);
 
     EXPECT_EQ(aborted.screen, timedOut.screen);
-    EXPECT_EQ(aborted.score, EncodeScore(12));
-    EXPECT_EQ(timedOut.score, EncodeScore(12));
+    EXPECT_EQ(aborted.score, "148\r\n147\r\n");
+    EXPECT_EQ(timedOut.score, "148\r\n147\r\n");
 
     // Each ends with a fade out, the end screen and a fade in.
     for (const Result *r : {&aborted, &timedOut}) {
@@ -191,7 +191,7 @@ TEST_F(Round, EscDuringTheTimeOutIsHandledAfterIt) {
     EXPECT_EQ(form->Game.State, gsOver);
     EXPECT_TRUE(ScreenFull());
     EXPECT_FALSE(Closed());
-    EXPECT_EQ(ScoreBytes(), EncodeScore(0));
+    EXPECT_EQ(ScoreBytes(), "149\r\n");
     onPresent = nullptr;
     Settle();
     EXPECT_TRUE(Closed());
@@ -256,6 +256,6 @@ TEST_F(Round, WithoutTheMusicFileTheGameKeepsItsSounds) {
     EXPECT_FALSE(form->Midi->MusicPlaying());
     Key(27);
     EXPECT_EQ(form->Game.State, gsOver);
-    EXPECT_EQ(ScoreBytes(), EncodeScore(0));
+    EXPECT_EQ(ScoreBytes(), "149\r\n");
 }
 } // namespace

@@ -5,6 +5,7 @@
 // runs in a child process on a small tmpfs of its own, mounted in a mount namespace of its own.
 #include "framework/Exception.h"
 #include "game/ScoreFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +107,8 @@ TEST(ScoreOnABadDisk, TheEarlierFileStaysWholeAndTheCauseIsNamed) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vorlan-disk-XXXXXX").string();
-        const std::string folder = ::mkdtemp(tmpl.data());
+        const test_support::TTempFolder temp("disk");
+        const std::string folder = temp.Path().string();
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
@@ -124,7 +125,6 @@ TEST(ScoreOnABadDisk, TheEarlierFileStaysWholeAndTheCauseIsNamed) {
         ::close(pipeEnds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
-        std::filesystem::remove_all(folder);
         ASSERT_TRUE(WIFEXITED(status)) << report;
         if (WEXITSTATUS(status) == Unsupported)
             GTEST_SKIP() << "this machine gives no tmpfs of our own: " << report;

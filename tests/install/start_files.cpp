@@ -4,6 +4,7 @@
 #include "framework/Exception.h"
 #include "game/Places.h"
 #include "game/ScoreFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,11 @@ std::string ReadText(const fs::path &path) {
 class StartFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "/vorlan-start-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FDir = fs::path(pattern).lexically_normal();
         FOldCurrent = fs::current_path();
         fs::create_directories(FDir / "cwd");
         fs::current_path(FDir / "cwd");
     }
-    void TearDown() override {
-        fs::current_path(FOldCurrent);
-        fs::remove_all(FDir);
-    }
+    void TearDown() override { fs::current_path(FOldCurrent); }
     // Places as an install tree in FDir/root would give them, with FDir/fixed as the folder
     // fixed at build time.
     TMusicPlaceInputs Tree(const std::string &option = "") const {
@@ -60,7 +55,8 @@ class StartFiles : public ::testing::Test {
     fs::path TreeMusic() const { return FDir / "root/usr/share/games/vorlan/hintergrund.mid"; }
     fs::path FixedMusic() const { return FDir / "fixed/hintergrund.mid"; }
 
-    fs::path FDir;
+    const test_support::TTempFolder FTemp{"start"};
+    const fs::path FDir = FTemp.Path();
     fs::path FOldCurrent;
 };
 } // namespace

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Holds the making of the music engine back just before its soundfont until the test lets it
-// go, so that a test sees what happens while the engine is still being made. Make it before the
-// music component and let it outlive it: the engine's thread calls into it.
+// go, so that a test sees what happens while the engine is still being made, and tells when the
+// GUI thread starts waiting for it. Make it before the music component and let it outlive it:
+// the engine's thread calls into it.
 #include "pack/audio/GameMidi.h"
 
 #include <chrono>
@@ -15,9 +16,17 @@ class THeldSoundFont {
   public:
     THeldSoundFont() {
         SetSoundFontLoadHook([this] { Hold(); });
+        SetEngineWaitHook([this] {
+            {
+                std::lock_guard<std::mutex> lock(FMutex);
+                FWaitedOn = true;
+            }
+            FChanged.notify_all();
+        });
     }
     ~THeldSoundFont() {
         Release();
+        SetEngineWaitHook(nullptr);
         SetSoundFontLoadHook(nullptr);
     }
     THeldSoundFont(const THeldSoundFont &) = delete;
@@ -27,6 +36,16 @@ class THeldSoundFont {
     bool WaitUntilHeld() {
         std::unique_lock<std::mutex> lock(FMutex);
         return FChanged.wait_for(lock, Patience, [this] { return FHeld; });
+    }
+    // Waits until the GUI thread waits for the engine; false when it did not within 10 s.
+    bool WaitUntilWaitedOn() {
+        std::unique_lock<std::mutex> lock(FMutex);
+        return FChanged.wait_for(lock, Patience, [this] { return FWaitedOn; });
+    }
+    // Lets the making go once the GUI thread waits for it (from a thread of the test's own).
+    void ReleaseWhenWaitedOn() {
+        WaitUntilWaitedOn();
+        Release();
     }
     void Release() {
         {
@@ -62,6 +81,7 @@ class THeldSoundFont {
     std::condition_variable FChanged;
     bool FHeld = false;
     bool FReleased = false;
+    bool FWaitedOn = false;
     bool FPassed = false;
     bool FGaveUp = false;
 };

@@ -132,10 +132,7 @@ TEST(Music, PlayWaitsForTheEngineBeingMadeThenPlaysTheSongReadMeanwhile) {
         EXPECT_FALSE(midi->HasEngine());
         EXPECT_FALSE(midi->MusicPlaying());
         midi->StopMusic();
-        std::thread releaser([&held] {
-            Wait(200);
-            held.Release();
-        });
+        std::thread releaser([&held] { held.ReleaseWhenWaitedOn(); });
         midi->PlayMusic();
         releaser.join();
         EXPECT_FALSE(held.GaveUp());
@@ -166,10 +163,7 @@ TEST(Music, WhileTheEngineIsMadeTheFileIsReadAtOnceAndAComponentGoneWaitsForIt) 
         EXPECT_NE(missing.find("hintergrund.mid"), std::string::npos) << missing;
         EXPECT_NE(missing.find("No such file"), std::string::npos) << missing;
         EXPECT_FALSE(held.Passed());
-        releaser = std::thread([&held] {
-            Wait(100);
-            held.Release();
-        });
+        releaser = std::thread([&held] { held.ReleaseWhenWaitedOn(); });
     }
     EXPECT_TRUE(held.Passed());
     EXPECT_FALSE(held.GaveUp());

@@ -5,6 +5,7 @@
 // is put back when it goes.
 #include "pack/display/FontLocator.h"
 #include "platform/FontLookup.h"
+#include "support/TempFolder.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -20,9 +21,6 @@
 class TFontPlaces {
   public:
     TFontPlaces() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "vorlan-fonts-XXXXXX").string();
-        FRoot = ::mkdtemp(tmpl.data());
         std::filesystem::create_directories(FRoot / "fonts");
         std::filesystem::create_directories(FRoot / "named");
         std::ofstream(FRoot / "fonts.conf")
@@ -43,8 +41,6 @@ class TFontPlaces {
         else
             ::unsetenv("FONTCONFIG_FILE");
         platform::SetFontFolders(platform::DefaultFontFolders());
-        std::error_code ec;
-        std::filesystem::remove_all(FRoot, ec);
     }
     TFontPlaces(const TFontPlaces &) = delete;
     TFontPlaces &operator=(const TFontPlaces &) = delete;
@@ -84,6 +80,7 @@ class TFontPlaces {
     }
 
   private:
-    std::filesystem::path FRoot;
+    const test_support::TTempFolder FTemp{"fonts"};
+    const std::filesystem::path FRoot = FTemp.Path();
     std::optional<std::string> FOldConfig;
 };

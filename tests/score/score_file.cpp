@@ -2,6 +2,7 @@
 #include "framework/Exception.h"
 #include "game/ScoreFile.h"
 #include "platform/Process.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Line(char digit) {
-    return std::to_string(ScoreDigitConstant - digit) + "\r\n";
-}
-
 std::string ReadFile(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -30,19 +27,10 @@ void WriteBytes(const fs::path &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "vorlan-score-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(path);
-    }
-    std::string Folder() const { return path.string() + "/"; }
-    TScoreFilePlace File() const { return {Folder() + ScoreFileName}; }
-};
+// The score file in a test's folder.
+TScoreFilePlace In(const test_support::TTempFolder &dir) {
+    return {dir.Folder() + ScoreFileName};
+}
 
 // Runs the reader tool; returns its exit status, stdout and stderr.
 struct ToolResult {
@@ -51,11 +39,11 @@ struct ToolResult {
     std::string err;
 };
 ToolResult RunTool(const fs::path &file) {
-    TempDir dir;
+    const test_support::TTempFolder dir("score");
     const std::string cmd = std::string(VORLAN_SCORE_TOOL) + " '" + file.string() + "' >" +
-                            (dir.path / "out").string() + " 2>" + (dir.path / "err").string();
+                            (dir.Path() / "out").string() + " 2>" + (dir.Path() / "err").string();
     const int raw = std::system(cmd.c_str());
-    return {WEXITSTATUS(raw), ReadFile(dir.path / "out"), ReadFile(dir.path / "err")};
+    return {WEXITSTATUS(raw), ReadFile(dir.Path() / "out"), ReadFile(dir.Path() / "err")};
 }
 } // namespace
 
@@ -64,9 +52,13 @@ TEST(ScoreFile, BytesForCounts) {
         int32_t hits;
         std::string bytes;
     } cases[] = {
-        {0, Line('0')},
-        {10, Line('1') + Line('0')},
-        {1234, Line('1') + Line('2') + Line('3') + Line('4')},
+        // Each digit's code taken from 197, a line each: "0" (48) is 149, "9" (57) is 140.
+        {0, "149\r\n"},
+        {7, "142\r\n"},
+        {10, "148\r\n149\r\n"},
+        {149, "148\r\n145\r\n140\r\n"},
+        {1234, "148\r\n147\r\n146\r\n145\r\n"},
+        {2147483647, "147\r\n148\r\n145\r\n142\r\n145\r\n141\r\n146\r\n143\r\n145\r\n142\r\n"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(EncodeScore(c.hits), c.bytes) << c.hits;
@@ -75,16 +67,16 @@ TEST(ScoreFile, BytesForCounts) {
 }
 
 TEST(ScoreFile, WriteReplacesAHigherCountAndLeavesNoTemporaryFile) {
-    TempDir dir;
-    WriteScoreFile(dir.File(), 1234);
-    WriteScoreFile(dir.File(), 7);
-    EXPECT_EQ(ReadFile(dir.path / "Highscore.dat"), Line('7'));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    const test_support::TTempFolder dir("score");
+    WriteScoreFile(In(dir), 1234);
+    WriteScoreFile(In(dir), 7);
+    EXPECT_EQ(ReadFile(dir.Path() / "Highscore.dat"), "142\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
-    TempDir dir;
-    WriteScoreFile(dir.File(), 1234);
+    const test_support::TTempFolder dir("score");
+    WriteScoreFile(In(dir), 1234);
     const struct {
         int error;
         const char *text;
@@ -103,28 +95,28 @@ TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
             return -1;
         };
         try {
-            WriteScoreFile(dir.File(), 99, failing);
+            WriteScoreFile(In(dir), 99, failing);
             FAIL() << "no error raised";
         } catch (const Exception &e) {
             EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": " + c.text);
         }
-        EXPECT_EQ(ReadFile(dir.path / "Highscore.dat"), EncodeScore(1234));
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+        EXPECT_EQ(ReadFile(dir.Path() / "Highscore.dat"), EncodeScore(1234));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
     }
 }
 
 TEST(ScoreFile, UnwritableFolderRaisesAccessDenied) {
-    TempDir dir;
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream(dir.path / "probe").is_open())
+    const test_support::TTempFolder dir("score");
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(dir.Path() / "probe").is_open())
         GTEST_SKIP() << "root may write anywhere";
     try {
-        WriteScoreFile(dir.File(), 3);
+        WriteScoreFile(In(dir), 3);
         FAIL() << "no error raised";
     } catch (const Exception &e) {
         EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": Dateizugriff verweigert");
     }
-    EXPECT_FALSE(fs::exists(dir.path / "Highscore.dat"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "Highscore.dat"));
 }
 
 TEST(ScoreFile, ExecutableDirectoryIsTheTestProgramsFolder) {
@@ -135,7 +127,7 @@ TEST(ScoreFile, ExecutableDirectoryIsTheTestProgramsFolder) {
 }
 
 TEST(ScoreTool, ReadsTheCountOrRefusesWithOneLine) {
-    TempDir dir;
+    const test_support::TTempFolder dir("score");
     const struct {
         std::string bytes;
         int status;
@@ -143,17 +135,17 @@ TEST(ScoreTool, ReadsTheCountOrRefusesWithOneLine) {
     } cases[] = {
         {EncodeScore(0), 0, "0\n"},
         {EncodeScore(1234), 0, "1234\n"},
-        {"", 1, ""},                                                // empty file
-        {"abc\r\n", 1, ""},                                         // not a number
-        {"-149\r\n", 1, ""},                                        // a sign
-        {std::to_string(ScoreDigitConstant - 'A') + "\r\n", 1, ""}, // no digit
-        {std::to_string(ScoreDigitConstant - '5') + "\n", 1, ""},   // no CR LF
-        {std::to_string(ScoreDigitConstant - '5'), 1, ""},          // no line end at all
-        {Line('0') + Line('1'), 1, ""},                             // a leading zero
+        {"", 1, ""},               // empty file
+        {"abc\r\n", 1, ""},        // not a number
+        {"-149\r\n", 1, ""},       // a sign
+        {"132\r\n", 1, ""},        // no digit ("A")
+        {"144\n", 1, ""},          // no CR LF
+        {"144", 1, ""},            // no line end at all
+        {"149\r\n148\r\n", 1, ""}, // a leading zero
     };
     for (const auto &c : cases) {
-        WriteBytes(dir.path / "Highscore.dat", c.bytes);
-        const ToolResult r = RunTool(dir.path / "Highscore.dat");
+        WriteBytes(dir.Path() / "Highscore.dat", c.bytes);
+        const ToolResult r = RunTool(dir.Path() / "Highscore.dat");
         EXPECT_EQ(r.status, c.status) << c.bytes;
         EXPECT_EQ(r.out, c.out) << c.bytes;
         if (c.status != 0) {
@@ -161,5 +153,5 @@ TEST(ScoreTool, ReadsTheCountOrRefusesWithOneLine) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
     }
-    EXPECT_EQ(RunTool(dir.path / "missing.dat").status, 1);
+    EXPECT_EQ(RunTool(dir.Path() / "missing.dat").status, 1);
 }

@@ -2,6 +2,8 @@
 // Runs the built vorlan-lib on small libraries and unpacked folders made here.
 #include "assets/LibraryStreams.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,13 +67,6 @@ std::string Quoted(const std::string &arg) {
 // A fresh folder per test, removed afterwards; Run calls the tool inside it.
 class VorlanLib : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "/vorlan-lib-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FDir = pattern;
-    }
-    void TearDown() override { fs::remove_all(FDir); }
-
     fs::path At(const std::string &name) const { return FDir / name; }
 
     // pipeFrom: a file fed to the tool's standard input through a pipe.
@@ -107,7 +102,8 @@ class VorlanLib : public ::testing::Test {
         return others;
     }
 
-    fs::path FDir;
+    const test_support::TTempFolder FTemp{"lib"};
+    const fs::path FDir = FTemp.Path();
 };
 
 using Sizes = std::vector<std::pair<int32_t, int32_t>>;
