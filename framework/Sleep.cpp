@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "framework/Sleep.h"
 
 void Sleep(uint32_t ms) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The application's timers as its loop sees them: when each falls due, the tick message it posts
 // (at most one waiting per timer), and how long the loop may sleep before the next one is due.

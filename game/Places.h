@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the game's files live: the score file and the music. The rules are pure functions of
 // their inputs (the tests hold them against tables); PlacesOfThisRun gathers those inputs from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The run's settings: the game's command line read into what the player asked for, and the one
 // settings value the game is made with, its places decided once.

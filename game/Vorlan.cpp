@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program entry: the command line read into the run's settings, then the application, its
 // title, the game form made with those settings, and the message loop.
 #include "help/vorlan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The audio component's error texts, exactly as the game has always shown them.
 

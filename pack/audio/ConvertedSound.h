@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A sound converted for the output, with what it was made from, so that a later start can share
 // its samples instead of converting the same bytes again.

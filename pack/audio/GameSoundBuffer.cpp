@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A sound buffer: its samples on a mixer channel of its own, played, looped, stopped, and made
 // anew by its component when the output it was made for is gone.
 #include "pack/audio/GameSoundBuffer.h"

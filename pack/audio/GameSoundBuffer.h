@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A sound buffer of the audio component: one sound of its library, converted once, on a mixer
 // channel of its own.

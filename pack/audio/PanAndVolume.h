@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Pan and volume, in hundredths of a decibel as the sound list stores them, applied to samples.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A sound's samples as the output plays them: 16-bit stereo frames at its rate.
 #include "assets/GameSounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display component's set-up and end: the window with its texts for every failure, the
 // pages, the form made full-screen, and all of it undone again.
 #include "pack/display/GameScreen.h"

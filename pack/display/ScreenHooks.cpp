@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the display takes over from the application and its form: the form's first activation
 // (the set-up), errors (beep and trace), the focus going and coming back (no frames meanwhile),
 // the renderer's loss (the surfaces made anew between two frames), and minimising.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop: the display draws a frame whenever the application is idle, and presents it at
 // the retrace; a page lost with the renderer is made anew in place of a present.
 #include "framework/Application.h"

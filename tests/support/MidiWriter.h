@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small Standard MIDI Files for tests: notes on one channel, one track.
 #include "support/CraftedMidi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Sound libraries for tests and benchmarks, made of tones: PCM sounds of any format the library
 // may hold, as a sound list, as the bytes of a library stream, or as a library file.

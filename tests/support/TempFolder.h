@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A fresh folder of its own under the system's temporary folder for one test, removed with all
 // it holds when the object goes (its permissions given back first, for tests that take them).
