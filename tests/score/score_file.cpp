@@ -98,7 +98,7 @@ TEST(ScoreFile, FailedWriteKeepsThePreviousFileWhole) {
             WriteScoreFile(In(dir), 99, failing);
             FAIL() << "no error raised";
         } catch (const Exception &e) {
-            EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": " + c.text);
+            EXPECT_EQ(e.what(), (dir.Path() / "Highscore.dat").string() + ": " + c.text);
         }
         EXPECT_EQ(ReadFile(dir.Path() / "Highscore.dat"), EncodeScore(1234));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
@@ -114,7 +114,7 @@ TEST(ScoreFile, UnwritableFolderRaisesAccessDenied) {
         WriteScoreFile(In(dir), 3);
         FAIL() << "no error raised";
     } catch (const Exception &e) {
-        EXPECT_EQ(e.what(), (dir.path / "Highscore.dat").string() + ": Dateizugriff verweigert");
+        EXPECT_EQ(e.what(), (dir.Path() / "Highscore.dat").string() + ": Dateizugriff verweigert");
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "Highscore.dat"));
 }
