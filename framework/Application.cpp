@@ -258,8 +258,11 @@ void TApplication::PumpEvents() {
             message.Kind = TMessageKind::SurfacesLost;
             PostMessage(message);
             break;
-        case platform::TEventKind::Exposed:
         case platform::TEventKind::Resized:
+            message.Kind = TMessageKind::WindowChanged;
+            PostMessage(message);
+            break;
+        case platform::TEventKind::Exposed:
             break;
         }
     }

@@ -15,6 +15,7 @@ enum class TMessageKind {
     ActivateApp,   // the application's window got the focus back
     DeactivateApp, // the focus went to another program
     SurfacesLost,  // the renderer threw its textures away (device or target reset)
+    WindowChanged, // the window changed size, or between full screen and a window
 };
 
 enum TMouseButton : int { mbLeft = 1, mbMiddle = 2, mbRight = 3 };

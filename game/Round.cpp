@@ -54,6 +54,8 @@ void StartRound(TVorlanform &form) {
     form.Audio->SoundBuffer(SoundRoundStart).Play();
     form.Screen->FadeOut(FadeSteps);
     form.Game.State = gsPlaying;
+    // The edges of a window scroll the landscape: the pointer stays inside while a round runs.
+    form.Screen->SetPointerConfined(true);
     ShowBlack(*form.Screen);
     DrawFirstPicture(*form.Screen);
     form.Screen->Flip();
@@ -66,6 +68,7 @@ void StartRound(TVorlanform &form) {
 // The end screen, its tune and the score file; shared by the time-out and the abort.
 void EndRound(TVorlanform &form) {
     form.Game.State = gsOver;
+    form.Screen->SetPointerConfined(false);
     ShowBlack(*form.Screen);
     form.Screen->Flip();
     // With the state at its end value, the frame drawing composes exactly the end screen.

@@ -18,8 +18,10 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
                 result.Request = name == "help" ? TStartRequest::Help : TStartRequest::Version;
         } else if (name == "window") {
             result.Options.Fullscreen = false;
+            result.Options.FullscreenGiven = true;
         } else if (name == "fullscreen") {
             result.Options.Fullscreen = true;
+            result.Options.FullscreenGiven = true;
         } else if (name == "integer-scale") {
             result.Options.IntegerScale = true;
         } else if (name == "nosound") {
@@ -38,12 +40,20 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
 }
 
 TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &system,
-                           const std::string &toData, const std::string &dataFolder) {
+                           const std::string &toData, const std::string &dataFolder,
+                           const TStoredSettings &stored) {
     TGameSettings settings;
-    settings.Fullscreen = options.Fullscreen;
-    settings.IntegerScale = options.IntegerScale;
-    settings.Sound = options.Sound;
-    settings.Music = options.Music;
+    // The options can only turn these one way (--integer-scale on, --nosound and --nomusic off):
+    // an option not given leaves the file's word.
+    settings.Fullscreen = options.FullscreenGiven ? options.Fullscreen
+                                                  : stored.Fullscreen.value_or(options.Fullscreen);
+    settings.IntegerScale = options.IntegerScale || stored.IntegerScale.value_or(false);
+    settings.Sound = options.Sound && stored.Sound.value_or(true);
+    settings.Music = options.Music && stored.Music.value_or(true);
+    if (stored.WindowWidth && stored.WindowHeight) {
+        settings.WindowWidth = *stored.WindowWidth;
+        settings.WindowHeight = *stored.WindowHeight;
+    }
     settings.ScoreFile =
         ScoreFilePlace({system.Place, system.Home, system.XdgDataHome, options.ScoreFile});
     settings.MusicPlaces.ExecutableFolder = system.Place.ExecutableFolder;

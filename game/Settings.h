@@ -2,6 +2,7 @@
 #pragma once
 // The run's settings: the game's command line read into what the player asked for, and the one
 // settings value the game is made with, its places decided once.
+#include "game/ConfigText.h"
 #include "game/Places.h"
 #include "game/ScoreFile.h"
 
@@ -10,12 +11,13 @@
 
 // What the player asked for on the command line.
 struct TGameOptions {
-    bool Fullscreen = true;    // --fullscreen (the default) or --window
-    bool IntegerScale = false; // --integer-scale: whole multiples only, not the whole height
-    bool Sound = true;         // --nosound turns the sound effects off
-    bool Music = true;         // --nomusic turns the music off
-    std::string ScoreFile;     // --score-file PATH: the score file to write ("" : the usual one)
-    std::string MusicFile;     // --music PATH: the music to play ("" : hintergrund.mid)
+    bool Fullscreen = true;       // --fullscreen (the default) or --window
+    bool FullscreenGiven = false; // whether either was given (the player's choice, kept)
+    bool IntegerScale = false;    // --integer-scale: whole multiples only, not the whole height
+    bool Sound = true;            // --nosound turns the sound effects off
+    bool Music = true;            // --nomusic turns the music off
+    std::string ScoreFile;        // --score-file PATH: the score file to write ("" : the usual one)
+    std::string MusicFile;        // --music PATH: the music to play ("" : hintergrund.mid)
 };
 
 enum class TStartRequest { Play, Help, Version };
@@ -30,11 +32,15 @@ struct TGameCommandLine {
 // command_line::TCommandLineError for an unknown option, a missing value or an operand.
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args);
 
-// The settings the game form is made with, fixed for the run. The defaults are those of a form
-// made without a program's start (the tests, the benchmarks): Highscore.dat in the current
+// The settings the game form is made with, fixed for the run (Alt+Enter switches the window's
+// mode later; the settings file keeps that choice for the next run). The defaults are those of a
+// form made without a program's start (the tests, the benchmarks): Highscore.dat in the current
 // folder, the music file as the form names it.
 struct TGameSettings {
     bool Fullscreen = true;
+    // The window's size; 0 : the largest whole multiple of the picture that fits the desktop.
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
     bool IntegerScale = false;
     bool Sound = true;
     bool Music = true;
@@ -43,7 +49,10 @@ struct TGameSettings {
     TMusicPlaceInputs MusicPlaces;
 };
 
-// The settings of a run with these options, from these places. toData and dataFolder are fixed
-// at build time: the way from the program's folder to the data folder, and the data folder.
+// The settings of a run with these options and what the settings file holds, from these places.
+// An option given on the command line wins over the file; what neither says is the default.
+// toData and dataFolder are fixed at build time: the way from the program's folder to the data
+// folder, and the data folder.
 TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &system,
-                           const std::string &toData, const std::string &dataFolder);
+                           const std::string &toData, const std::string &dataFolder,
+                           const TStoredSettings &stored = {});

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The program entry: the command line read into the run's settings, then the application, its
-// title, the game form made with those settings, and the message loop.
+// The program entry: the command line and the settings file read into the run's settings, then
+// the application, its title, the game form made with those settings, and the message loop; the
+// settings file keeps what the player changed.
 #include "help/vorlan.h"
 #include "framework/Application.h"
 #include "framework/CommandLine.h"
 #include "game/Settings.h"
+#include "game/SettingsFile.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 #include "platform/Audio.h"
 #include "platform/Events.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
 
@@ -39,9 +42,23 @@ int main(int argc, char **argv) {
         }
         return 0;
     }
-    const TGameSettings settings = MakeSettings(
-        line.Options, PlacesOfThisRun(build_info::GamesFolder, build_info::GamesToData),
-        build_info::GamesToData, build_info::DataFolder);
+    const TSystemPlaces places = PlacesOfThisRun(build_info::GamesFolder, build_info::GamesToData);
+    // The player's settings file: read once, its faults one line each on stderr; --window and
+    // --fullscreen are kept in it, and so is every later switch of Alt+Enter.
+    TSettingsFile settingsFile(SettingsFilePath(platform::ConfigHomeFolder(), places.Home),
+                               [](const std::string &text) {
+                                   std::fprintf(stderr, "%s\n", text.c_str());
+                                   std::fflush(stderr);
+                               });
+    const TStoredSettings stored = settingsFile.Load();
+    if (line.Options.FullscreenGiven) {
+        TStoredSettings chosen;
+        chosen.Fullscreen = line.Options.Fullscreen;
+        settingsFile.Remember(chosen);
+        settingsFile.Save();
+    }
+    const TGameSettings settings =
+        MakeSettings(line.Options, places, build_info::GamesToData, build_info::DataFolder, stored);
     // Installed, with no home to keep it in: the score goes to the current folder, said once.
     const std::string &scoreFile = settings.ScoreFile.Path;
     if (line.Options.ScoreFile.empty() && !scoreFile.empty() && scoreFile[0] != '/')
@@ -65,16 +82,35 @@ int main(int argc, char **argv) {
         if (Vorlanform && !settings.Fullscreen)
             Vorlanform->Screen->WindowMode = true;
         if (Vorlanform) {
-            Vorlanform->Screen->IntegerScale = settings.IntegerScale;
+            TGameScreen &screen = *Vorlanform->Screen;
+            screen.IntegerScale = settings.IntegerScale;
+            screen.WindowWidth = settings.WindowWidth;
+            screen.WindowHeight = settings.WindowHeight;
+            screen.WindowClass = build_info::AppId;
             // Each line the game traces names the program, as its start-up errors do.
-            Vorlanform->Screen->DebugTrace = [](const std::string &text) {
+            screen.DebugTrace = [](const std::string &text) {
                 std::fprintf(stderr, "vorlan: %s\n", text.c_str());
                 std::fflush(stderr);
+            };
+            // A switch of mode is written at once; a new window size waits for the next switch
+            // or the end of the run (a drag of the frame changes it many times a second).
+            screen.OnWindowChanged = [&settingsFile](const TGameScreen::TWindowChoice &choice) {
+                const bool switched = settingsFile.Wanted().Fullscreen != choice.Fullscreen;
+                TStoredSettings chosen;
+                chosen.Fullscreen = choice.Fullscreen;
+                if (choice.Width > 0 && choice.Height > 0) {
+                    chosen.WindowWidth = choice.Width;
+                    chosen.WindowHeight = choice.Height;
+                }
+                settingsFile.Remember(chosen);
+                if (switched)
+                    settingsFile.Save();
             };
         }
         Application->Run();
         exitCode = Application->ExitCode();
     }
+    settingsFile.Save();
     platform::Shutdown();
     return exitCode;
 }

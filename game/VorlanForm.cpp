@@ -86,6 +86,8 @@ int32_t TVorlanform::Random(int32_t range) {
 
 void TVorlanform::ScreenInitialize(TComponent *) {
     Game.State = gsTitle;
+    // Nothing on the title screen needs the pointer: a window lets it go.
+    Screen->SetPointerConfined(false);
     ClearShot(Game);
     Game.ScrollX = 0;
     Game.ScrollY = 0;

@@ -11,7 +11,7 @@ enum class TEventKind {
     FocusGained, // the game's window got the keyboard focus
     FocusLost,   // another program has it now
     Exposed,     // part of the window must be shown again (something covered it)
-    Resized,     // the window changed size or mode
+    Resized,     // the window changed size or mode (the player's resize, Alt+Enter)
     Key,         // Key: a key that types a control character
     Text,        // Text: characters typed, UTF-8
     MouseDown,   // Button, X, Y, Clicks

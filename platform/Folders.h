@@ -5,10 +5,11 @@
 #include <string>
 
 namespace platform {
-// $HOME and $XDG_DATA_HOME as they stand ("" when unset). Whether a value is usable is the
-// caller's rule, not the system's.
+// $HOME, $XDG_DATA_HOME and $XDG_CONFIG_HOME as they stand ("" when unset). Whether a value is
+// usable is the caller's rule, not the system's.
 std::string HomeFolder();
 std::string DataHomeFolder();
+std::string ConfigHomeFolder();
 
 // Makes the folder and every missing folder above it, each readable by its owner alone (as the
 // XDG base directory rules ask). A folder that is already there is fine. Answers true when done;

@@ -29,15 +29,23 @@ class TVideoError : public std::runtime_error {
 // asked for by name (SDL_VIDEODRIVER; the tests do). Raises TVideoError(NoVideo).
 void StartVideo();
 void StopVideo();
+// The class of the windows made after the next StartVideo, which docks and task bars match with
+// the desktop entry (by default the program's name). One the user set for SDL stays.
+void SetWindowClass(const std::string &name);
 
 struct TVideoSettings {
     std::string Title;
     int32_t Width = 640;
     int32_t Height = 480;
     bool ShowCursor = true;
-    // The whole desktop (the default), or a window of the picture scaled by the largest whole
-    // factor that fits the desktop.
+    // The whole desktop (the default), or a window.
     bool Fullscreen = true;
+    // The window's size; 0 : the picture scaled by the largest whole factor that fits the
+    // desktop. A size larger than the desktop's free area is brought down to it.
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
+    // Whether the pointer stays inside a window (full screen keeps it anyway).
+    bool ConfinePointer = true;
     // Only whole multiples of the picture (the rest of the screen black) instead of filling the
     // height through one filtered step.
     bool IntegerScale = false;
@@ -70,8 +78,20 @@ class TVideo {
     bool RecreateTexture();
     void Minimize();
     // Switches between the whole desktop and a window; Alt+Enter does it too, at any time.
+    // Where a window manager runs, full screen is its own full-screen state, so the game gives
+    // way like any window when the player switches to another; without one, a frameless window
+    // covers the desktop. The window comes back with the size and place it had.
     void SetFullscreen(bool fullscreen);
     bool Fullscreen() const;
+    struct TWindowSize {
+        int32_t Width = 0;
+        int32_t Height = 0;
+    };
+    // The window's size, or in full screen the size it comes back with.
+    TWindowSize WindowSize() const;
+    // Keeps the pointer inside the window (true) or lets it go (false); in full screen it takes
+    // effect at the next switch to a window.
+    void ConfinePointer(bool confine);
     // The window system changed the window's size: the picture's place is chosen anew and the
     // next present shows everything. (A present that finds the output's size changed does the
     // same by itself.)

@@ -114,6 +114,8 @@ void TGameScreen::Initialize() {
 
 void TGameScreen::OpenVideo() {
     try {
+        if (!WindowClass.empty())
+            platform::SetWindowClass(WindowClass);
         platform::StartVideo();
         // Without any font the count on every frame would fail: say so once, before the window.
         if (LocateFont(TFont().Name, false, false).empty())
@@ -125,6 +127,9 @@ void TGameScreen::OpenVideo() {
         settings.ShowCursor = ShowMouse;
         settings.Fullscreen = !WindowMode;
         settings.IntegerScale = IntegerScale;
+        settings.WindowWidth = WindowWidth;
+        settings.WindowHeight = WindowHeight;
+        settings.ConfinePointer = FPointerConfined;
         FVideo = std::make_unique<platform::TVideo>(settings);
         FPeriodUs = FVideo->RefreshPeriodUs();
     } catch (const platform::TVideoError &error) {

@@ -44,6 +44,11 @@ class TGameScreen : public TComponent {
     bool WindowMode = false;
     // Whole multiples of the picture only (the --integer-scale option; not stored in the form).
     bool IntegerScale = false;
+    // The window's size (0 : the largest whole multiple of the picture that fits) and class
+    // (the desktop entry's id); not stored in the form.
+    int32_t WindowWidth = 0;
+    int32_t WindowHeight = 0;
+    std::string WindowClass;
     bool ShowMouse = true;
     bool Debug = false;
     bool BeepOnException = false;
@@ -59,6 +64,17 @@ class TGameScreen : public TComponent {
     // The beep and the debug trace of the error hook; by default the terminal bell and stderr.
     std::function<void()> Beep;
     std::function<void(const std::string &)> DebugTrace;
+    // Told when the player switched between full screen and a window (Alt+Enter) or resized
+    // the window, with the mode and the window's size (kept in full screen).
+    struct TWindowChoice {
+        bool Fullscreen = true;
+        int32_t Width = 0;
+        int32_t Height = 0;
+    };
+    std::function<void(const TWindowChoice &)> OnWindowChanged;
+    // Keeps the pointer inside a window (a round scrolls at its edges) or lets it go, so the
+    // player can reach the title bar; full screen keeps it whatever this says.
+    void SetPointerConfined(bool confined);
     // Told after every present, with the colours shown (for tests and measurements).
     std::function<void(const std::array<uint32_t, 256> &shown)> OnPresented;
 
@@ -118,6 +134,7 @@ class TGameScreen : public TComponent {
     bool FInitialized = false;
     bool FHooked = false;
     bool FAppActive = true;
+    bool FPointerConfined = true;
     bool FLibraryApplied = false;
     TForm *FForm = nullptr;
     std::unique_ptr<platform::TVideo> FVideo;

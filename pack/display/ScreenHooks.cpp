@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the display takes over from the application and its form: the form's first activation
 // (the set-up), errors (beep and trace), the focus going and coming back (no frames meanwhile),
-// the renderer's loss (the surfaces made anew between two frames), and minimising.
+// the renderer's loss (the surfaces made anew between two frames), minimising, the window's
+// changes passed on, and whether the pointer stays inside the window.
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/RunStats.h"
@@ -26,6 +27,12 @@ void TGameScreen::FormActivate() {
     const run_stats::TMeasure setUp(run_stats::Span::SoundStart);
     if (OnInitialize)
         OnInitialize(this);
+}
+
+void TGameScreen::SetPointerConfined(bool confined) {
+    FPointerConfined = confined;
+    if (FVideo)
+        FVideo->ConfinePointer(confined);
 }
 
 void TGameScreen::InstallHooks() {
@@ -97,6 +104,13 @@ void TGameScreen::AppMessage(TMessage &message, bool &handled) {
         FShare.Lost = true;
         handled = true;
         RestoreSurfaces();
+        break;
+    case TMessageKind::WindowChanged:
+        handled = true;
+        if (FVideo && OnWindowChanged) {
+            const platform::TVideo::TWindowSize size = FVideo->WindowSize();
+            OnWindowChanged({FVideo->Fullscreen(), size.Width, size.Height});
+        }
         break;
     default:
         break;

@@ -29,6 +29,10 @@ std::string DataHomeFolder() {
     return Environment("XDG_DATA_HOME");
 }
 
+std::string ConfigHomeFolder() {
+    return Environment("XDG_CONFIG_HOME");
+}
+
 bool MakeFolders(const std::string &path, std::string &error) {
     // Each step along the path in turn, like mkdir -p.
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {

@@ -79,11 +79,15 @@ bool Translate(const SDL_Event &event, TEvent &out) {
         out.Kind = TEventKind::Key;
         out.Key = KeyOf(event.key.keysym.sym);
         out.Alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        // Alt+Enter switches between the whole desktop and a window, and is no Enter.
+        // Alt+Enter switches between the whole desktop and a window, and is no Enter: what is
+        // passed on is the window's new mode.
         if (out.Key == TKey::Enter && out.Alt) {
-            if (!event.key.repeat)
-                ToggleFullscreen();
-            return false;
+            if (event.key.repeat)
+                return false;
+            ToggleFullscreen();
+            out = TEvent{};
+            out.Kind = TEventKind::Resized;
+            return true;
         }
         return out.Key != TKey::Other;
     case SDL_TEXTINPUT:

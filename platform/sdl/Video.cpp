@@ -7,6 +7,7 @@
 #include "platform/posix/LeakCheck.h"
 #include "platform/sdl/CurrentWindow.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/WindowManager.h"
 
 #include <SDL.h>
 
@@ -38,6 +39,13 @@ struct TVideo::TState {
     bool Valid = false;
 
     bool Fullscreen = true;
+    // Whether full screen is the window manager's own state (else a window that covers the
+    // desktop), decided at each switch to it.
+    bool ByWindowManager = false;
+    // The window's place and size (of its inside, as the window system counts), kept while it
+    // is full screen to come back to.
+    SDL_Rect Windowed{0, 0, 0, 0};
+    bool Confine = true;
 
     ~TState() {
         if (Enlarged)
@@ -102,27 +110,59 @@ SDL_Rect DesktopBounds(SDL_Window *window, bool usable) {
     return bounds;
 }
 
-// A window of the picture scaled by the largest whole factor that fits the desktop, centred.
-void MakeWindowed(TVideo::TState &s) {
-    SDL_SetWindowAlwaysOnTop(s.Window, SDL_FALSE);
-    SDL_SetWindowBordered(s.Window, SDL_TRUE);
-    SDL_SetWindowResizable(s.Window, SDL_TRUE);
-    const SDL_Rect desktop = DesktopBounds(s.Window, true);
-    const int factor = std::max(1, std::min(desktop.w / s.Width, desktop.h / s.Height));
-    SDL_SetWindowSize(s.Window, s.Width * factor, s.Height * factor);
-    SDL_SetWindowPosition(s.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    SDL_ShowWindow(s.Window);
-    // The pointer stays inside while the window has the focus (the edges scroll the
-    // landscape); the system lets it go when the focus goes.
-    SDL_SetWindowGrab(s.Window, SDL_TRUE);
+// The pointer stays inside a window while the game asks for it (the edges scroll the landscape)
+// and the window has the focus (the system lets it go when the focus goes); in full screen the
+// window covers the desktop anyway.
+void ApplyGrab(TVideo::TState &s) {
+    SDL_SetWindowGrab(s.Window, !s.Fullscreen && s.Confine ? SDL_TRUE : SDL_FALSE);
 }
 
-// The whole desktop: a window without a frame that covers it, kept on top. (The window system's
-// own full-screen request is not used: without a window manager nothing acts on it, and SDL
-// then draws for a size the window does not have; window managers treat a frameless window
-// that covers the screen as full screen.)
+// The window's first place and size: the size asked for (no larger than the desktop's free
+// area) or the picture scaled by the largest whole factor that fits it, centred there.
+SDL_Rect FirstWindowPlace(const TVideoSettings &settings, const SDL_Rect &usable) {
+    int w = settings.Width, h = settings.Height;
+    if (settings.WindowWidth > 0 && settings.WindowHeight > 0) {
+        w = std::min(settings.WindowWidth, std::max(usable.w, 1));
+        h = std::min(settings.WindowHeight, std::max(usable.h, 1));
+    } else {
+        const int factor =
+            std::max(1, std::min(usable.w / settings.Width, usable.h / settings.Height));
+        w *= factor;
+        h *= factor;
+    }
+    return {usable.x + std::max(0, (usable.w - w) / 2), usable.y + std::max(0, (usable.h - h) / 2),
+            w, h};
+}
+
+// Back to a window, with the size and place it had.
+void MakeWindowed(TVideo::TState &s) {
+    if (s.ByWindowManager) {
+        // The window manager puts the window back where it was itself, title bar and all (a
+        // place given again here would be taken for the frame's and move the window down).
+        SDL_SetWindowFullscreen(s.Window, 0);
+    } else {
+        SDL_SetWindowAlwaysOnTop(s.Window, SDL_FALSE);
+        SDL_SetWindowBordered(s.Window, SDL_TRUE);
+        SDL_SetWindowResizable(s.Window, SDL_TRUE);
+        SDL_SetWindowSize(s.Window, s.Windowed.w, s.Windowed.h);
+        SDL_SetWindowPosition(s.Window, s.Windowed.x, s.Windowed.y);
+    }
+    s.ByWindowManager = false;
+    SDL_ShowWindow(s.Window);
+    ApplyGrab(s);
+}
+
+// The whole desktop. Where a window manager runs, its own full-screen state: it covers the
+// desktop exactly and lets other windows over it when the player switches to them. Without one
+// nothing would act on that request (and SDL would then draw for a size the window does not
+// have): a window without a frame covers the desktop instead.
 void MakeFullscreen(TVideo::TState &s) {
     SDL_SetWindowGrab(s.Window, SDL_FALSE);
+    s.ByWindowManager = sdl::WindowManagerRuns();
+    if (s.ByWindowManager) {
+        SDL_SetWindowFullscreen(s.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
     SDL_SetWindowResizable(s.Window, SDL_FALSE);
     const SDL_Rect desktop = DesktopBounds(s.Window, false);
     SDL_SetWindowBordered(s.Window, SDL_FALSE);
@@ -136,29 +176,31 @@ void MakeFullscreen(TVideo::TState &s) {
 // it was made may draw for a size the window system has not given it yet.
 void OpenWindow(TVideo::TState &s, const TVideoSettings &settings) {
     s.Fullscreen = settings.Fullscreen;
+    s.Confine = settings.ConfinePointer;
     SDL_Rect desktop{0, 0, settings.Width, settings.Height};
     if (SDL_GetDisplayBounds(0, &desktop) != 0)
         desktop = {0, 0, settings.Width, settings.Height};
     SDL_Rect usable = desktop;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         usable = desktop;
-    Uint32 flags = 0;
-    SDL_Rect place = desktop;
+    s.Windowed = FirstWindowPlace(settings, usable);
+    // A window the player may resize; the picture follows its size. In full screen under a
+    // window manager it opens in the manager's full-screen state and knows its window's place.
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    SDL_Rect place = s.Windowed;
     if (s.Fullscreen) {
-        flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
-    } else {
-        // A window the player may resize; the picture follows its size.
-        flags = SDL_WINDOW_RESIZABLE;
-        const int factor =
-            std::max(1, std::min(usable.w / settings.Width, usable.h / settings.Height));
-        place = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.Width * factor,
-                 settings.Height * factor};
+        s.ByWindowManager = sdl::WindowManagerRuns();
+        if (s.ByWindowManager) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        } else {
+            flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+            place = desktop;
+        }
     }
     s.Window = SDL_CreateWindow(settings.Title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!s.Window)
         throw TVideoError(TVideoFailure::NoWindow, SDL_GetError());
-    if (!s.Fullscreen)
-        SDL_SetWindowGrab(s.Window, SDL_TRUE);
+    ApplyGrab(s);
 }
 
 void ApplyMode(TVideo::TState &s) {
@@ -214,6 +256,10 @@ TVideo::~TVideo() {
 void TVideo::SetFullscreen(bool fullscreen) {
     if (fullscreen == F->Fullscreen)
         return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(F->Window, &F->Windowed.x, &F->Windowed.y);
+        SDL_GetWindowSize(F->Window, &F->Windowed.w, &F->Windowed.h);
+    }
     F->Fullscreen = fullscreen;
     ApplyMode(*F);
     F->Valid = false;
@@ -225,6 +271,19 @@ void TVideo::WindowChanged() {
 
 bool TVideo::Fullscreen() const {
     return F->Fullscreen;
+}
+
+TVideo::TWindowSize TVideo::WindowSize() const {
+    if (F->Fullscreen)
+        return {F->Windowed.w, F->Windowed.h};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(F->Window, &w, &h);
+    return {w, h};
+}
+
+void TVideo::ConfinePointer(bool confine) {
+    F->Confine = confine;
+    ApplyGrab(*F);
 }
 
 uint64_t TVideo::RefreshPeriodUs() const {

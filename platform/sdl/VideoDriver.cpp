@@ -56,6 +56,12 @@ void StartVideo() {
     }
 }
 
+void SetWindowClass(const std::string &name) {
+    // The video system reads it from the environment when it starts.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+}
+
 void StopVideo() {
     if (started)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -16,11 +16,15 @@ within() {
 }
 
 # Starts an Xvfb (640x480, or the size given) on a display number the server picks (so runs
-# side by side never meet), exports DISPLAY and leaves the server's pid in $xvfb. Its log goes
+# side by side never meet), exports DISPLAY (and XDG_CONFIG_HOME, DIR/config) and leaves the
+# server's pid in $xvfb. Its log goes
 # to DIR/xvfb.log. Returns 1, with the log on stderr, when it did not come up.
 #   start_xvfb DIR [WIDTHxHEIGHT]
 start_xvfb() {
     local dir=$1 size=${2:-640x480}
+    # A settings folder of the run's own: the player's settings file never changes what a test
+    # sees, and a test (an Alt+Enter, a --window) never writes the player's file.
+    export XDG_CONFIG_HOME="$dir/config"
     exec 3>"$dir/display"
     # -noreset: the server stays when the last client leaves. The game's size by default, so
     # that a screenshot of the root window is the game's picture pixel for pixel.

@@ -1,0 +1,118 @@
+#include "game/SettingsFile.h"
+
+#include "platform/File.h"
+#include "platform/Folders.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A settings file is a few lines; anything much larger is not one.
+constexpr int64_t MaxSettingsBytes = 64 * 1024;
+
+// Every value changes set, put over into.
+void Merge(TStoredSettings &into, const TStoredSettings &changes) {
+    const auto take = [](auto &to, const auto &from) {
+        if (from)
+            to = from;
+    };
+    take(into.Fullscreen, changes.Fullscreen);
+    take(into.WindowWidth, changes.WindowWidth);
+    take(into.WindowHeight, changes.WindowHeight);
+    take(into.IntegerScale, changes.IntegerScale);
+    take(into.Sound, changes.Sound);
+    take(into.Music, changes.Music);
+}
+} // namespace
+
+std::string SettingsFilePath(const std::string &xdgConfigHome, const std::string &home) {
+    fs::path folder;
+    if (!xdgConfigHome.empty() && fs::path(xdgConfigHome).is_absolute())
+        folder = fs::path(xdgConfigHome);
+    else if (!home.empty())
+        folder = fs::path(home) / ".config";
+    else
+        return "";
+    return (folder / "vorlan" / SettingsFileName).lexically_normal().string();
+}
+
+TSettingsFile::TSettingsFile(std::string path, TReport report)
+    : FPath(std::move(path)), FReport(std::move(report)) {}
+
+TStoredSettings TSettingsFile::Load() {
+    FText.clear();
+    FOnDisk = FWanted = TStoredSettings{};
+    if (FPath.empty())
+        return FOnDisk;
+    platform::TFileError error;
+    platform::TFile file = platform::TFile::Open(FPath, platform::TFileAccess::Read, error);
+    if (!file.IsOpen()) {
+        if (error.Code() != 0 && fs::exists(fs::symlink_status(FPath)))
+            FReport("vorlan: " + FPath + ": " + error.Text() + " (the settings are the defaults)");
+        return FOnDisk;
+    }
+    std::string text(static_cast<size_t>(MaxSettingsBytes) + 1, '\0');
+    const int64_t got = file.Read(text.data(), MaxSettingsBytes + 1);
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    if (got > MaxSettingsBytes) {
+        FReport("vorlan: " + FPath +
+                ": larger than a settings file can be (the settings are the defaults)");
+        return FOnDisk;
+    }
+    const TConfigRead read = ReadConfig(text);
+    if (!read.Faults.empty()) {
+        const TConfigFault &first = read.Faults.front();
+        std::string line =
+            "vorlan: " + FPath + ":" + std::to_string(first.Line) + ": " + first.Reason + " (";
+        if (read.Faults.size() > 1)
+            line += std::to_string(read.Faults.size() - 1) + " more bad lines; ";
+        FReport(line + "the defaults are used in their place)");
+    }
+    FText = std::move(text);
+    FOnDisk = FWanted = read.Values;
+    return FOnDisk;
+}
+
+void TSettingsFile::Remember(const TStoredSettings &changes) {
+    Merge(FWanted, changes);
+}
+
+void TSettingsFile::Save() {
+    if (FPath.empty() || FWanted == FOnDisk)
+        return;
+    // Only what changed goes into the text, so a line the player wrote stays as it was.
+    TStoredSettings changed;
+    const auto pick = [](auto &to, const auto &wanted, const auto &onDisk) {
+        if (wanted != onDisk)
+            to = wanted;
+    };
+    pick(changed.Fullscreen, FWanted.Fullscreen, FOnDisk.Fullscreen);
+    pick(changed.IntegerScale, FWanted.IntegerScale, FOnDisk.IntegerScale);
+    pick(changed.Sound, FWanted.Sound, FOnDisk.Sound);
+    pick(changed.Music, FWanted.Music, FOnDisk.Music);
+    if (FWanted.WindowWidth != FOnDisk.WindowWidth ||
+        FWanted.WindowHeight != FOnDisk.WindowHeight) {
+        changed.WindowWidth = FWanted.WindowWidth;
+        changed.WindowHeight = FWanted.WindowHeight;
+    }
+    const std::string text = WriteConfig(FText, changed);
+    std::string reason;
+    const std::string folder = fs::path(FPath).parent_path().string();
+    if (!folder.empty() && !platform::MakeFolders(folder, reason)) {
+        reason =
+            reason.substr(reason.rfind(": ") == std::string::npos ? 0 : reason.rfind(": ") + 2);
+    } else if (const platform::TFileError error =
+                   platform::ReplaceFile(FPath, text.data(), static_cast<int64_t>(text.size()))) {
+        reason = error.Text();
+    }
+    if (!reason.empty()) {
+        if (!FSaveFailed)
+            FReport("vorlan: cannot keep the settings in " + FPath + ": " + reason);
+        FSaveFailed = true;
+        return;
+    }
+    FText = text;
+    FOnDisk = ReadConfig(FText).Values;
+}

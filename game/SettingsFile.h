@@ -1,0 +1,43 @@
+#pragma once
+// vorlan.conf on the disk: where it is, read once at the start, and replaced whole when a
+// setting the player chose changes. Its faults are one line each to the player, never a reason
+// to stop: the game plays on with the defaults for what it could not read or keep.
+#include "game/ConfigText.h"
+
+#include <functional>
+#include <string>
+
+inline constexpr const char *SettingsFileName = "vorlan.conf";
+
+// $XDG_CONFIG_HOME/vorlan/vorlan.conf, where XDG_CONFIG_HOME counts only when it is an absolute
+// path, else $HOME/.config/vorlan/vorlan.conf; "" with neither (nothing is kept).
+std::string SettingsFilePath(const std::string &xdgConfigHome, const std::string &home);
+
+class TSettingsFile {
+  public:
+    // report gets each line the player should read (without a line end).
+    using TReport = std::function<void(const std::string &line)>;
+    TSettingsFile(std::string path, TReport report);
+
+    const std::string &Path() const { return FPath; }
+    // Reads the file. A missing file is no fault; a damaged one, an unknown key or a bad value
+    // is one line naming the file and the (first) line, and gives nothing for that line. The
+    // file is not touched here.
+    TStoredSettings Load();
+    // The values the player chose in this run (those set in changes); the file keeps them at
+    // the next Save.
+    void Remember(const TStoredSettings &changes);
+    const TStoredSettings &Wanted() const { return FWanted; }
+    // Writes the file, its folders made, by an atomic replace, when what it would hold differs
+    // from what it holds; the player's other lines and comments stay. A failure is one line
+    // (once a run) and changes nothing on the disk.
+    void Save();
+
+  private:
+    std::string FPath;
+    TReport FReport;
+    std::string FText;       // the file as it was read or last written
+    TStoredSettings FOnDisk; // what FText says
+    TStoredSettings FWanted; // what it should say
+    bool FSaveFailed = false;
+};

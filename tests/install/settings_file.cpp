@@ -1,0 +1,292 @@
+// The settings file: its text read and written as tables of cases, the command line against it,
+// and the file on the disk (missing, damaged, in a folder that cannot be written).
+#include "game/ConfigText.h"
+#include "game/Settings.h"
+#include "game/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+TStoredSettings Stored(std::optional<bool> fullscreen, std::optional<int32_t> w = {},
+                       std::optional<int32_t> h = {}, std::optional<bool> integerScale = {},
+                       std::optional<bool> sound = {}, std::optional<bool> music = {}) {
+    TStoredSettings s;
+    s.Fullscreen = fullscreen;
+    s.WindowWidth = w;
+    s.WindowHeight = h;
+    s.IntegerScale = integerScale;
+    s.Sound = sound;
+    s.Music = music;
+    return s;
+}
+
+std::string ReadText(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path &path, const std::string &text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+} // namespace
+
+TEST(ConfigText, ReadsWhatItCanAndNamesTheLinesItCannot) {
+    const struct {
+        const char *name;
+        std::string text;
+        TStoredSettings values;
+        std::vector<int32_t> faultLines;
+    } cases[] = {
+        {"empty", "", {}, {}},
+        {"comments and blank lines", "# a comment\n\n   \n  # indented\n", {}, {}},
+        {"every key",
+         "fullscreen = no\nwindow-size = 800x600\ninteger-scale = yes\nsound = no\nmusic = yes\n",
+         Stored(false, 800, 600, true, false, true),
+         {}},
+        {"any case, spaces, CR LF and comments after the value",
+         "  FullScreen=YES\r\nWINDOW-SIZE =  1280 X 960   # mine\r\nsound = Off\r\n",
+         Stored(true, 1280, 960, {}, false),
+         {}},
+        {"the other words for yes and no",
+         "sound = true\nmusic = 0\ninteger-scale = on\n",
+         Stored({}, {}, {}, true, true, false),
+         {}},
+        {"a later line of the same key wins",
+         "fullscreen = no\nfullscreen = yes\n",
+         Stored(true),
+         {}},
+        {"a bad value keeps what came before",
+         "fullscreen = no\nfullscreen = maybe\nsound = no\n",
+         Stored(false, {}, {}, {}, false),
+         {2}},
+        {"an unknown key", "volume = 11\nmusic = no\n", Stored({}, {}, {}, {}, {}, false), {1}},
+        {"a line without =", "fullscreen\nmusic no\n", {}, {1, 2}},
+        {"an empty value", "sound =\n", {}, {1}},
+        {"sizes that are no sizes",
+         "window-size = 0x480\nwindow-size = 640x\nwindow-size = x480\nwindow-size = 640*480\n"
+         "window-size = 99999x480\nwindow-size = -640x480\nwindow-size = 640x480x2\n",
+         {},
+         {1, 2, 3, 4, 5, 6, 7}},
+        {"the last line without its end", "fullscreen = no", Stored(false), {}},
+        {"bytes that are no text", std::string("\x01\xff\x00garbage\n", 11), {}, {1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TConfigRead read = ReadConfig(c.text);
+        EXPECT_EQ(read.Values, c.values);
+        std::vector<int32_t> lines;
+        for (const TConfigFault &fault : read.Faults) {
+            lines.push_back(fault.Line);
+            // One line each, printable, whatever the file held.
+            for (const char ch : fault.Reason)
+                EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << fault.Reason;
+        }
+        EXPECT_EQ(lines, c.faultLines);
+    }
+}
+
+TEST(ConfigText, WritingChangesTheValuesAndKeepsThePlayersLines) {
+    const struct {
+        const char *name;
+        std::string text;
+        TStoredSettings values;
+        std::string expected; // "" : only checked by reading it back
+    } cases[] = {
+        {"the value on its own line, the comment kept",
+         "# mine\nfullscreen = yes   # always\nsound = no\n", Stored(false),
+         "# mine\nfullscreen = no  # always\nsound = no\n"},
+        {"the key written as the player wrote it", "FullScreen=yes\n", Stored(false),
+         "FullScreen = no\n"},
+        {"a key not there yet goes at the end", "sound = no\n", Stored({}, 800, 600),
+         "sound = no\nwindow-size = 800x600\n"},
+        {"the last of two lines, the one that counts", "fullscreen = no\nfullscreen = no\n",
+         Stored(true), "fullscreen = no\nfullscreen = yes\n"},
+        {"a bad line of the same key is mended", "fullscreen = maybe\n", Stored(true),
+         "fullscreen = yes\n"},
+        {"lines it does not know stay", "volume = 11\ngarbage\n", Stored(true),
+         "volume = 11\ngarbage\nfullscreen = yes\n"},
+        {"a new file explains itself", "", Stored(false, 1280, 960), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = WriteConfig(c.text, c.values);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(written, c.expected);
+        }
+        // Whatever was written reads back as the values, over what the text held.
+        TStoredSettings expected = ReadConfig(c.text).Values;
+        if (c.values.Fullscreen)
+            expected.Fullscreen = c.values.Fullscreen;
+        if (c.values.WindowWidth) {
+            expected.WindowWidth = c.values.WindowWidth;
+            expected.WindowHeight = c.values.WindowHeight;
+        }
+        EXPECT_EQ(ReadConfig(written).Values, expected);
+    }
+    const std::string fresh = WriteConfig("", Stored(false));
+    EXPECT_EQ(fresh.rfind("# ", 0), 0u) << fresh;
+    EXPECT_NE(fresh.find("window-size"), std::string::npos);
+    EXPECT_TRUE(ReadConfig(fresh).Faults.empty());
+}
+
+// The command line wins for its run; what it does not say, the file says; what neither says is
+// the default.
+TEST(Settings, TheCommandLineWinsOverTheFile) {
+    const struct {
+        const char *name;
+        std::vector<std::string> args;
+        TStoredSettings stored;
+        bool fullscreen, integerScale, sound, music;
+        int32_t windowWidth;
+    } cases[] = {
+        {"neither", {}, {}, true, false, true, true, 0},
+        {"the file alone",
+         {},
+         Stored(false, 800, 600, true, false, false),
+         false,
+         true,
+         false,
+         false,
+         800},
+        {"--fullscreen over the file", {"--fullscreen"}, Stored(false), true, false, true, true, 0},
+        {"--window over the file", {"--window"}, Stored(true), false, false, true, true, 0},
+        {"--nosound and --nomusic over the file",
+         {"--nosound", "--nomusic"},
+         Stored({}, {}, {}, {}, true, true),
+         true,
+         false,
+         false,
+         false,
+         0},
+        {"--integer-scale over the file",
+         {"--integer-scale"},
+         Stored({}, {}, {}, false),
+         true,
+         true,
+         true,
+         true,
+         0},
+        {"a size needs both sides", {}, Stored({}, 800), true, false, true, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGameSettings settings =
+            MakeSettings(ParseGameCommandLine(c.args).Options, {}, "", "", c.stored);
+        EXPECT_EQ(settings.Fullscreen, c.fullscreen);
+        EXPECT_EQ(settings.IntegerScale, c.integerScale);
+        EXPECT_EQ(settings.Sound, c.sound);
+        EXPECT_EQ(settings.Music, c.music);
+        EXPECT_EQ(settings.WindowWidth, c.windowWidth);
+    }
+}
+
+TEST(SettingsFile, ItsPlaceFollowsTheXdgRules) {
+    const struct {
+        std::string configHome, home, expected;
+    } cases[] = {
+        {"/c", "/home/p", "/c/vorlan/vorlan.conf"},
+        {"/c/", "/home/p", "/c/vorlan/vorlan.conf"},
+        {"", "/home/p", "/home/p/.config/vorlan/vorlan.conf"},
+        {"relative/config", "/home/p", "/home/p/.config/vorlan/vorlan.conf"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SettingsFilePath(c.configHome, c.home), c.expected) << c.configHome;
+}
+
+namespace {
+// A fresh folder per test; the settings file's reports gathered.
+class SettingsOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = ::testing::TempDir() + "/vorlan-conf-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        FDir = fs::path(pattern);
+    }
+    void TearDown() override { fs::remove_all(FDir); }
+    TSettingsFile File(const fs::path &path) {
+        return TSettingsFile(path.string(),
+                             [this](const std::string &line) { Reports.push_back(line); });
+    }
+    fs::path FDir;
+    std::vector<std::string> Reports;
+};
+} // namespace
+
+TEST_F(SettingsOnDisk, AMissingFileIsTheDefaultsAndIsWrittenOnlyForAChange) {
+    const fs::path path = FDir / "config/vorlan/vorlan.conf";
+    TSettingsFile file = File(path);
+    EXPECT_EQ(file.Load(), TStoredSettings{});
+    file.Save();
+    EXPECT_FALSE(fs::exists(path));
+
+    file.Remember(Stored(false, 800, 600));
+    file.Save();
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::status(path.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    // Only the file is left in its folder: no temporary beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()),
+              1);
+    TSettingsFile again = File(path);
+    EXPECT_EQ(again.Load(), Stored(false, 800, 600));
+    EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(SettingsOnDisk, ADamagedFileIsOneLineAndStaysAsItIsUntilASettingChanges) {
+    const fs::path path = FDir / "vorlan.conf";
+    const std::string damaged = "# mine\nsound = no\nfullscreen = sometimes\nvolume = 11\n";
+    WriteText(path, damaged);
+    TSettingsFile file = File(path);
+    EXPECT_EQ(file.Load(), Stored({}, {}, {}, {}, false));
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0].rfind("vorlan: " + path.string() + ":3: ", 0), 0u) << Reports[0];
+    EXPECT_NE(Reports[0].find("sometimes"), std::string::npos) << Reports[0];
+    EXPECT_NE(Reports[0].find("1 more"), std::string::npos) << Reports[0];
+
+    // A choice the file holds already is no change.
+    file.Remember(Stored({}, {}, {}, {}, false));
+    file.Save();
+    EXPECT_EQ(ReadText(path), damaged);
+
+    file.Remember(Stored(false));
+    file.Save();
+    EXPECT_EQ(ReadText(path), "# mine\nsound = no\nfullscreen = no\nvolume = 11\n");
+    EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(SettingsOnDisk, AFolderThatCannotBeWrittenIsOneLineAndPlayGoesOn) {
+    // A file where the folder should be stops anyone, root included.
+    WriteText(FDir / "config", "not a folder");
+    const fs::path path = FDir / "config/vorlan/vorlan.conf";
+    TSettingsFile file = File(path);
+    EXPECT_EQ(file.Load(), TStoredSettings{});
+    EXPECT_TRUE(Reports.empty());
+    file.Remember(Stored(false));
+    file.Save();
+    file.Remember(Stored(true));
+    file.Save();
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0].rfind("vorlan: cannot keep the settings in " + path.string() + ": ", 0),
+              0u)
+        << Reports[0];
+    EXPECT_EQ(file.Wanted(), Stored(true));
+}
+
+TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsOneLine) {
+    const fs::path path = FDir / "vorlan.conf";
+    fs::create_directories(path); // a folder in its place
+    TSettingsFile file = File(path);
+    EXPECT_EQ(file.Load(), TStoredSettings{});
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0].rfind("vorlan: " + path.string() + ": ", 0), 0u) << Reports[0];
+}
