@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // vorlan.conf as text: plain "key = value" lines, "#" starting a comment. Reading gives the
 // values it could read and the lines it could not; writing sets values in the player's own text,

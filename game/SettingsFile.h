@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // vorlan.conf on the disk: where it is, read once at the start, and replaced whole when a
 // setting the player chose changes. Its faults are one line each to the player, never a reason

@@ -98,7 +98,8 @@ int main(int argc, char **argv) {
                 const bool switched = settingsFile.Wanted().Fullscreen != choice.Fullscreen;
                 TStoredSettings chosen;
                 chosen.Fullscreen = choice.Fullscreen;
-                if (choice.Width > 0 && choice.Height > 0) {
+                // A size seen in a window only: the start in full screen is no choice of size.
+                if (!choice.Fullscreen && choice.Width > 0 && choice.Height > 0) {
                     chosen.WindowWidth = choice.Width;
                     chosen.WindowHeight = choice.Height;
                 }

@@ -87,7 +87,9 @@ class TVideo {
         int32_t Width = 0;
         int32_t Height = 0;
     };
-    // The window's size, or in full screen the size it comes back with.
+    // The window's size, or in full screen the size it comes back with; {0, 0} while the
+    // window manager keeps the window maximised or as large as the desktop (its doing, not a size
+    // the player chose).
     TWindowSize WindowSize() const;
     // Keeps the pointer inside the window (true) or lets it go (false); in full screen it takes
     // effect at the next switch to a window.

@@ -274,10 +274,15 @@ bool TVideo::Fullscreen() const {
 }
 
 TVideo::TWindowSize TVideo::WindowSize() const {
-    if (F->Fullscreen)
-        return {F->Windowed.w, F->Windowed.h};
-    int w = 0, h = 0;
-    SDL_GetWindowSize(F->Window, &w, &h);
+    int w = F->Windowed.w, h = F->Windowed.h;
+    if (!F->Fullscreen) {
+        if ((SDL_GetWindowFlags(F->Window) & SDL_WINDOW_MAXIMIZED) != 0)
+            return {};
+        SDL_GetWindowSize(F->Window, &w, &h);
+    }
+    const SDL_Rect desktop = DesktopBounds(F->Window, false);
+    if (w >= desktop.w && h >= desktop.h)
+        return {};
     return {w, h};
 }
 

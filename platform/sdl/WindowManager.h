@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Whether a window manager runs on the game's screen: it decides what full screen is.
 namespace platform::sdl {

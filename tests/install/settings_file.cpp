@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: its text read and written as tables of cases, the command line against it,
 // and the file on the disk (missing, damaged, in a folder that cannot be written).
 #include "game/ConfigText.h"
