@@ -76,7 +76,7 @@ def ending(land):
     lines = [
         (290, "Sie wurden in der Datei", SERIF, ink),
         (316, "Highscore.dat gespeichert,", SERIF_BOLD, pal.RED_INK),
-        (342, "die neben dem Spiel liegt.", SERIF, ink),
+        (342, "die das Spiel für dich aufhebt.", SERIF, ink),
         (392, "Enter oder Esc beendet das Spiel.", SERIF_BOLD, ink),
     ]
     for y, text, font, colour in lines:
