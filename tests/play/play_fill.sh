@@ -53,7 +53,12 @@ window_there() {
     [ -n "$(window_id)" ]
 }
 geometry() { # "X,Y WxH" of the game's window on the screen
-    xwininfo -id "$(window_id)" 2>/dev/null | awk '
+    local id
+    id=$(window_id)
+    # The window is made anew once as the renderer starts: between the two there is none, and
+    # xwininfo without a window would wait for a click.
+    [ -n "$id" ] || return 1
+    xwininfo -id "$id" 2>/dev/null | awk '
         /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
         /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x "," y " " w "x" h }'
 }
