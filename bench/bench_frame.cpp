@@ -14,6 +14,7 @@
 #include "pack/display/GameScreen.h"
 #include "platform/Clock.h"
 #include "platform/IndexedExpand.h"
+#include "platform/IndexedExpandWide.h"
 #include "platform/Pointer.h"
 
 #include <benchmark/benchmark.h>
@@ -81,17 +82,34 @@ void ComposeAndPresent(benchmark::State &state) {
 }
 
 // The playing frame's 8-bit page into 32-bit pixels through the shown colours, as the present
-// does it, into a buffer of the texture's shape.
+// does it, into a buffer of the texture's shape. Argument: 0 the way the present chooses, 1 the
+// plain loop, 2 the wide one (skipped where the processor lacks it).
 void Expand(benchmark::State &state) {
+    const int64_t way = state.range(0);
+    if (way == 2 && !platform::wide::Available()) {
+        state.SkipWithError("this processor has no AVX-512 VBMI");
+        return;
+    }
     Game game;
     game.form->Game.State = 1;
     game.form->ScreenFlip(game.form->Screen);
     TGameSurface *page = game.form->Screen->BackBuffer();
     const int64_t pitch = int64_t{TGameScreen::ScreenWidth} * 4;
     std::vector<uint8_t> texture(static_cast<size_t>(pitch) * TGameScreen::ScreenHeight);
+    const uint32_t *colours = game.form->Screen->ShownColors().data();
+    uint32_t opaque[256];
+    for (int i = 0; i < 256; ++i)
+        opaque[i] = 0xFF000000u | colours[i];
     for (auto _ : state) {
-        platform::ExpandIndexed(page->Bits(), page->Width(), page->Height(), page->Width(),
-                                game.form->Screen->ShownColors().data(), texture.data(), pitch);
+        if (way == 0)
+            platform::ExpandIndexed(page->Bits(), page->Width(), page->Height(), page->Width(),
+                                    colours, texture.data(), pitch);
+        else if (way == 1)
+            platform::ExpandIndexedPlain(page->Bits(), page->Width(), page->Height(), page->Width(),
+                                         opaque, texture.data(), pitch);
+        else
+            platform::wide::ExpandIndexedWide(page->Bits(), page->Width(), page->Height(),
+                                              page->Width(), opaque, texture.data(), pitch);
         benchmark::DoNotOptimize(texture.data());
         benchmark::ClobberMemory();
     }
@@ -124,7 +142,7 @@ BENCHMARK(ComposeAndPresent)
     ->Arg(2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Expand)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Expand)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FadeStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

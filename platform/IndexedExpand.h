@@ -9,4 +9,10 @@ namespace platform {
 // outPitch bytes apart.
 void ExpandIndexed(const uint8_t *in, int32_t width, int32_t height, int64_t inPitch,
                    const uint32_t *colours, uint8_t *out, int64_t outPitch);
+
+// The loop every processor runs, with the colours already opaque (0xFFRRGGBB). ExpandIndexed
+// uses it where the processor lacks the wide one (platform/IndexedExpandWide.h); tests and
+// measurements call both.
+void ExpandIndexedPlain(const uint8_t *in, int32_t width, int32_t height, int64_t inPitch,
+                        const uint32_t *opaque, uint8_t *out, int64_t outPitch);
 } // namespace platform

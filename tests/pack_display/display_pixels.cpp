@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The pixel routines under the display: the keyed copy (sixteen pixels at a time, then one by
-// one, with or without the rows' spans of ink) and the 8-bit to 32-bit conversion (eight indexes at
-// a time, then one by one), each against the plain per-pixel rule, for widths on both sides of
-// those steps and clipped places.
+// one, with or without the rows' spans of ink) and the 8-bit to 32-bit conversion (the plain
+// loop of eight, and the wide one of 64 pixels a step where the processor has it), each against
+// the plain per-pixel rule, for widths on both sides of those steps and clipped places.
 #include "pack/display/IndexedBlit.h"
 #include "platform/IndexedExpand.h"
+#include "platform/IndexedExpandWide.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -70,29 +72,53 @@ TEST(Pixels, ConversionWritesEveryPixelOpaqueThroughTheColoursAndNothingElse) {
     struct Case {
         int32_t width, height, padding; // padding: bytes after each 32-bit row
     };
-    const Case cases[] = {{640, 480, 0}, {1, 1, 0}, {7, 2, 4}, {8, 3, 0}, {13, 3, 12}, {17, 2, 8}};
-    uint32_t colours[256];
-    for (uint32_t i = 0; i < 256; ++i)
+    // Widths on both sides of the plain loop's eight and the wide one's 64 pixels a step.
+    const Case cases[] = {{640, 480, 0}, {1, 1, 0},  {7, 2, 4},  {8, 3, 0},  {13, 3, 12},
+                          {17, 2, 8},    {63, 2, 4}, {64, 1, 0}, {65, 3, 8}, {129, 2, 4}};
+    uint32_t colours[256], opaque[256];
+    for (uint32_t i = 0; i < 256; ++i) {
         colours[i] = (i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF);
-    for (const Case &c : cases) {
-        const std::vector<uint8_t> page = Pattern(static_cast<size_t>(c.width) * c.height, 3);
-        const int64_t pitch = int64_t{c.width} * 4 + c.padding;
-        std::vector<uint8_t> out(static_cast<size_t>(pitch) * c.height, 0xAB);
-        platform::ExpandIndexed(page.data(), c.width, c.height, c.width, colours, out.data(),
-                                pitch);
-        int wrong = 0, touched = 0;
-        for (int32_t row = 0; row < c.height; ++row) {
-            const uint8_t *line = out.data() + row * pitch;
-            for (int32_t col = 0; col < c.width; ++col) {
-                uint32_t pixel;
-                std::memcpy(&pixel, line + col * 4, 4);
-                wrong += pixel !=
-                         (0xFF000000u | colours[page[static_cast<size_t>(row) * c.width + col]]);
+        opaque[i] = 0xFF000000u | colours[i];
+    }
+    using TExpand =
+        std::function<void(const uint8_t *, int32_t, int32_t, int64_t, uint8_t *, int64_t)>;
+    std::vector<std::pair<const char *, TExpand>> ways = {
+        {"chosen",
+         [&](const uint8_t *in, int32_t w, int32_t h, int64_t inPitch, uint8_t *out,
+             int64_t outPitch) {
+             platform::ExpandIndexed(in, w, h, inPitch, colours, out, outPitch);
+         }},
+        {"plain", [&](const uint8_t *in, int32_t w, int32_t h, int64_t inPitch, uint8_t *out,
+                      int64_t outPitch) {
+             platform::ExpandIndexedPlain(in, w, h, inPitch, opaque, out, outPitch);
+         }}};
+    if (platform::wide::Available())
+        ways.push_back({"wide", [&](const uint8_t *in, int32_t w, int32_t h, int64_t inPitch,
+                                    uint8_t *out, int64_t outPitch) {
+                            platform::wide::ExpandIndexedWide(in, w, h, inPitch, opaque, out,
+                                                              outPitch);
+                        }});
+    for (const auto &[name, expand] : ways) {
+        for (const Case &c : cases) {
+            // The page's rows lie further apart than its width, as in a clipped band.
+            const int64_t inPitch = c.width + 5;
+            const std::vector<uint8_t> page = Pattern(static_cast<size_t>(inPitch) * c.height, 3);
+            const int64_t pitch = int64_t{c.width} * 4 + c.padding;
+            std::vector<uint8_t> out(static_cast<size_t>(pitch) * c.height, 0xAB);
+            expand(page.data(), c.width, c.height, inPitch, out.data(), pitch);
+            int wrong = 0, touched = 0;
+            for (int32_t row = 0; row < c.height; ++row) {
+                const uint8_t *line = out.data() + row * pitch;
+                for (int32_t col = 0; col < c.width; ++col) {
+                    uint32_t pixel;
+                    std::memcpy(&pixel, line + col * 4, 4);
+                    wrong += pixel != opaque[page[static_cast<size_t>(row * inPitch + col)]];
+                }
+                for (int32_t b = c.width * 4; b < pitch; ++b)
+                    touched += line[b] != 0xAB;
             }
-            for (int32_t b = c.width * 4; b < pitch; ++b)
-                touched += line[b] != 0xAB;
+            EXPECT_EQ(wrong, 0) << name << " " << c.width << "x" << c.height;
+            EXPECT_EQ(touched, 0) << name << " " << c.width << "x" << c.height;
         }
-        EXPECT_EQ(wrong, 0) << c.width << "x" << c.height;
-        EXPECT_EQ(touched, 0) << c.width << "x" << c.height;
     }
 }
