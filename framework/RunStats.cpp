@@ -42,6 +42,11 @@ TMeasure::~TMeasure() {
         Took[static_cast<size_t>(FSpan)] += Now<std::chrono::steady_clock>() - FBeganUs;
 }
 
+void Renderer(const std::string &name) {
+    if (Enabled())
+        std::fprintf(stderr, "vorlan-stats: renderer %s\n", name.c_str());
+}
+
 void Presented(uint64_t presents) {
     if (!Enabled())
         return;

@@ -7,6 +7,7 @@
 //                 audio-again-us=...
 //   vorlan-stats: frames t-us=... presents=... cpu-us=...
 #include <cstdint>
+#include <string>
 
 namespace run_stats {
 bool Enabled();
@@ -25,6 +26,9 @@ class TMeasure {
     Span FSpan;
     uint64_t FBeganUs = 0;
 };
+
+// The line "vorlan-stats: renderer NAME": how the pictures reach the screen.
+void Renderer(const std::string &name);
 
 // Called after every present with the number of presents so far.
 void Presented(uint64_t presents);

@@ -131,6 +131,7 @@ void TGameScreen::OpenVideo() {
         settings.WindowHeight = WindowHeight;
         settings.ConfinePointer = FPointerConfined;
         FVideo = std::make_unique<platform::TVideo>(settings);
+        run_stats::Renderer(FVideo->RendererName());
         FPeriodUs = FVideo->RefreshPeriodUs();
     } catch (const platform::TVideoError &error) {
         throw Exception(VideoErrorText(error));

@@ -30,8 +30,11 @@ void SetCurrentFit(const TPictureFit &fit) {
     currentFit = fit;
 }
 TPicturePoint PictureAtWindowPoint(int x, int y) {
-    if (!currentWindow || !currentRenderer || currentFit.W <= 0)
+    if (!currentWindow || currentFit.W <= 0)
         return {x, y};
+    // Without a renderer the picture is drawn in the window's own pixels: the same coordinates.
+    if (!currentRenderer)
+        return PicturePixelAt(currentFit, x, y);
     // The mouse speaks in window coordinates, the picture's place in output pixels: they
     // differ on a screen that scales windows.
     int windowW = 0, windowH = 0, outputW = 0, outputH = 0;

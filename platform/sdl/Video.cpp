@@ -7,6 +7,7 @@
 #include "platform/posix/LeakCheck.h"
 #include "platform/sdl/CurrentWindow.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SurfacePresent.h"
 #include "platform/sdl/WindowManager.h"
 
 #include <SDL.h>
@@ -24,6 +25,9 @@ struct TVideo::TState {
     // (a render target), which one filtered copy brings down to the window's rectangle.
     SDL_Texture *Texture = nullptr;
     SDL_Texture *Enlarged = nullptr;
+    // Where the processor draws the graphics: the picture made on it and put in the window's
+    // own pixels, without a renderer.
+    std::unique_ptr<sdl::TSurfacePresent> Surface;
     int32_t Width = 0;
     int32_t Height = 0;
     bool IntegerScale = false;
@@ -86,9 +90,24 @@ bool MakeEnlarged(TVideo::TState &s) {
 // The picture's place for the window's present size: its height filled (or its width, on a
 // narrower screen), crisp by the two steps; whole multiples only with the integer option. The
 // next present draws everything.
+void OutputSize(TVideo::TState &s, int &w, int &h) {
+    if (s.Surface) {
+        if (!s.Surface->OutputSize(w, h))
+            SDL_GetWindowSize(s.Window, &w, &h);
+        return;
+    }
+    SDL_GetRendererOutputSize(s.Renderer, &w, &h);
+}
+
 void ChooseScaling(TVideo::TState &s) {
-    SDL_GetRendererOutputSize(s.Renderer, &s.OutputW, &s.OutputH);
+    OutputSize(s, s.OutputW, s.OutputH);
     s.Fit = FitPicture(s.Width, s.Height, s.OutputW, s.OutputH, s.IntegerScale);
+    if (s.Surface) {
+        s.Surface->Choose(s.Fit);
+        sdl::SetCurrentFit(s.Fit);
+        s.Valid = false;
+        return;
+    }
     // Without a texture to draw into, the picture goes to its rectangle in one nearest step:
     // uneven pixels, but the whole height.
     if (s.Fit.Filtered && !MakeEnlarged(s))
@@ -211,16 +230,28 @@ void ApplyMode(TVideo::TState &s) {
     }
     // The window system answers with the new size; the renderer learns it from the events.
     SDL_PumpEvents();
-    if (s.Renderer)
+    if (s.Renderer || s.Surface)
         ChooseScaling(s);
 }
 
+// A renderer, unless the graphics are drawn on the processor: then the window's own pixels.
 void OpenRenderer(TVideo::TState &s) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!s.Renderer)
-        s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.Renderer)
+    const sdl::TRenderWish wish = sdl::RenderWish();
+    if (wish != sdl::TRenderWish::Software) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!s.Renderer)
+            s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
+        if (!s.Renderer)
+            throw TVideoError(TVideoFailure::NoRenderer, SDL_GetError());
+        if (wish == sdl::TRenderWish::Gpu || !sdl::RendererDrawsOnProcessor(s.Renderer))
+            return;
+        SDL_DestroyRenderer(s.Renderer);
+        s.Renderer = nullptr;
+    }
+    s.Surface = std::make_unique<sdl::TSurfacePresent>(s.Window, s.Width, s.Height);
+    int w = 0, h = 0;
+    if (!s.Surface->OutputSize(w, h))
         throw TVideoError(TVideoFailure::NoRenderer, SDL_GetError());
     KeepGraphicsDriversForLeakCheck();
 }
@@ -296,6 +327,11 @@ uint64_t TVideo::RefreshPeriodUs() const {
 }
 
 bool TVideo::RecreateTexture() {
+    if (F->Surface) {
+        // Nothing of the picture lives in a renderer: the window is drawn anew, that is all.
+        ChooseScaling(*F);
+        return true;
+    }
     if (F->Texture)
         SDL_DestroyTexture(F->Texture);
     F->Texture = SDL_CreateTexture(F->Renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -349,14 +385,20 @@ void Enlarge(TVideo::TState &s, int32_t first, int32_t last) {
 bool Upload(TVideo::TState &s, const uint8_t *page, int32_t pitch, const uint32_t *colours,
             int32_t first, int32_t last) {
     const SDL_Rect band{0, first, s.Width, last - first + 1};
-    void *pixels = nullptr;
-    int texturePitch = 0;
-    if (!s.Texture || SDL_LockTexture(s.Texture, &band, &pixels, &texturePitch) != 0)
-        return false;
     const uint8_t *in = page + int64_t{first} * pitch;
-    ExpandIndexed(in, s.Width, band.h, pitch, colours, static_cast<uint8_t *>(pixels),
-                  texturePitch);
-    SDL_UnlockTexture(s.Texture);
+    if (s.Surface) {
+        ExpandIndexed(in, s.Width, band.h, pitch, colours,
+                      reinterpret_cast<uint8_t *>(s.Surface->Picture() + int64_t{first} * s.Width),
+                      int64_t{s.Width} * 4);
+    } else {
+        void *pixels = nullptr;
+        int texturePitch = 0;
+        if (!s.Texture || SDL_LockTexture(s.Texture, &band, &pixels, &texturePitch) != 0)
+            return false;
+        ExpandIndexed(in, s.Width, band.h, pitch, colours, static_cast<uint8_t *>(pixels),
+                      texturePitch);
+        SDL_UnlockTexture(s.Texture);
+    }
     const auto width = static_cast<size_t>(s.Width);
     for (int32_t row = first; row <= last; ++row)
         std::memcpy(s.Page.data() + row * width, page + int64_t{row} * pitch, width);
@@ -365,14 +407,14 @@ bool Upload(TVideo::TState &s, const uint8_t *page, int32_t pitch, const uint32_
 } // namespace
 
 TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uint32_t *colours) {
-    if (!F->Texture)
+    if (!F->Texture && !F->Surface)
         return TPresented::Lost;
     if (sdl::TakeInvalidation())
         F->Valid = false;
     // A new size may come before the window system's word of it (or without one, where no
     // window manager is): the place is chosen anew whenever the output's size is not the last.
     int outputW = 0, outputH = 0;
-    SDL_GetRendererOutputSize(F->Renderer, &outputW, &outputH);
+    OutputSize(*F, outputW, outputH);
     if (outputW != F->OutputW || outputH != F->OutputH)
         ChooseScaling(*F);
     const bool sameColours =
@@ -394,7 +436,17 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
         return TPresented::Lost;
     }
     std::memcpy(F->Colours.data(), colours, sizeof F->Colours);
+    const bool whole = !F->Valid;
     F->Valid = true;
+    if (F->Surface) {
+        const uint64_t before = Clock().NowUs();
+        if (!F->Surface->Show(first, last, whole)) {
+            F->Valid = false;
+            return TPresented::Lost;
+        }
+        F->Pacer.AfterPresent(Clock().NowUs() - before);
+        return TPresented::Shown;
+    }
     if (F->Fit.Filtered)
         Enlarge(*F, first, last);
     SDL_SetRenderDrawColor(F->Renderer, 0, 0, 0, 255);
@@ -408,6 +460,8 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
 }
 
 std::string TVideo::RendererName() const {
+    if (F->Surface)
+        return "surface";
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(F->Renderer, &info) != 0 || !info.name)
         return "?";

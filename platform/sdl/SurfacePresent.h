@@ -1,0 +1,42 @@
+#pragma once
+// The present for machines whose graphics are drawn by the processor: the picture made at the
+// window's size on the processor (platform/FilledPicture.h) straight into the window's own
+// pixels, and only the band that changed handed to the window system.
+#include "platform/FilledPicture.h"
+#include "platform/PictureFit.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+// Whether the picture goes through the window's surface rather than the renderer: what
+// VORLAN_RENDER asks ("software" or "gpu"), else whether the renderer draws on the processor
+// (SDL's software renderer, or an OpenGL whose driver says it is not accelerated).
+enum class TRenderWish { Software, Gpu, Ask };
+TRenderWish RenderWish();
+bool RendererDrawsOnProcessor(SDL_Renderer *renderer);
+
+class TSurfacePresent {
+  public:
+    TSurfacePresent(SDL_Window *window, int32_t width, int32_t height);
+    // The size of the window's pixels now; false without a surface.
+    bool OutputSize(int &w, int &h);
+    void Choose(const TPictureFit &fit);
+    // The picture as 32-bit pixels (width x height), for the conversion to fill.
+    uint32_t *Picture() { return FPicture.data(); }
+    // Shows picture rows first..last, or everything (bars included) when whole; false when the
+    // window has no surface to draw on.
+    bool Show(int32_t first, int32_t last, bool whole);
+
+  private:
+    SDL_Window *FWindow;
+    std::vector<uint32_t> FPicture;
+    TPictureFit FFit;
+    TFilledPicture FFilled;
+    // Rows drawn here first where the window's pixels are not 32-bit RGB.
+    std::vector<uint32_t> FScratch;
+};
+} // namespace platform::sdl
