@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The filled picture made on the processor, for a fully changed frame: every output row of the
 // picture's rectangle made from the 32-bit picture, as the surface present does it after a
 // palette change (a fade step) or a new screen. Arguments: the screen's width and height, and

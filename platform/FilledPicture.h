@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture in its place made on the processor, for machines whose graphics are drawn by the
 // processor anyway: the same look as the two GPU steps (each picture pixel enlarged by the whole

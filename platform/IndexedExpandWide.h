@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The conversion of 8-bit pages to 32-bit pixels on processors with 64-byte vectors and byte
 // permutes (AVX-512 VBMI): 64 pixels at a time, the colour table held in registers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The present for machines whose graphics are drawn by the processor: the picture made at the
 // window's size on the processor (platform/FilledPicture.h) straight into the window's own

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The two ways the filled picture reaches the screen show the same thing: made on the processor
 # into the window's own pixels (VORLAN_RENDER=software, what a machine without a graphics card
 # gets, such as this Xvfb) and drawn by the renderer in two steps (VORLAN_RENDER=gpu). On each
