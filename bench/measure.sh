@@ -64,7 +64,7 @@ for renderer in $renderers; do
 done
 [ -d "$build" ] || { echo "measure.sh: no build folder $build (run make build first)" >&2; exit 1; }
 build=$(cd "$build" && pwd)
-cmake --build "$build" -j2 --target Vorlan vorlan-floor vorlan-soundfont-load bench_frame \
+cmake --build "$build" -j2 --target Vorlan vorlan-floor vorlan-soundfont-load bench_frame bench_filled \
     vorlan-crosshair-latency >"$build/measure-build.log" 2>&1 ||
     { echo "measure.sh: build failed, see $build/measure-build.log" >&2; exit 1; }
 
@@ -268,7 +268,15 @@ echo "measure.sh: benchmarks and the crosshair" >&2
     --benchmark_format=csv >"$work/bench.csv" 2>/dev/null
 bench() { grep "^\"$1_median\"" "$work/bench.csv" | cut -d, -f4; }
 compose=$(bench 'Compose/1/process_time')
-expand=$(bench 'Expand/process_time')
+expand=$(bench 'Expand/0/process_time')
+# The filled picture of a fully changed frame made on the processor (the surface present's
+# work after a fade step), filling the height and whole multiples.
+"$build/bench/bench_filled" --benchmark_repetitions="$((runs < 3 ? 3 : runs))" \
+    --benchmark_format=csv >"$work/filled.csv" 2>/dev/null
+filled_bench() { grep "^\"FilledFrame/$1/process_time_median\"" "$work/filled.csv" | cut -d, -f4; }
+filled_1080=$(filled_bench 1920/1080/0)
+whole_1080=$(filled_bench 1920/1080/1)
+filled_768=$(filled_bench 1366/768/0)
 copy8=$(bench 'Memcpy/1/process_time')
 copy32=$(bench 'Memcpy/4/process_time')
 # The latency tool warps to places of the picture as screen places: a 640x480 screen only.
@@ -358,4 +366,6 @@ done
 echo "| soundfont load alone ($(basename "${sf_name:-?}")): ms / MB resident | - | $(value sf ms) / $(value sf mb) | | | |"
 echo "| compose the playing frame, text included (us, CPU) | bench | $compose | memcpy 640x480: $copy8 | $(ratio "$compose" "$copy8") | <= 4: $(met_if 'a <= 4 * b' a="$compose" b="$copy8") |"
 echo "| palette conversion 8 -> 32 bit (us, CPU) | bench | $expand | memcpy 640x480: $copy8 | $(ratio "$expand" "$copy8") | <= 2: $(met_if 'a <= 2 * b' a="$expand" b="$copy8") |"
-echo "| (same conversion against a copy of the 32-bit screen) | bench | $expand | memcpy 640x480x4: $copy32 | $(ratio "$expand" "$copy32") | |"
+echo "| (same conversion against a copy of the 32-bit screen) | bench | $expand | memcpy 640x480x4: $copy32 | $(ratio "$expand" "$copy32") | <= 3: $(met_if 'a <= 3 * b' a="$expand" b="$copy32") |"
+echo "| filled picture on the processor, fully changed frame, 1920x1080 (us, CPU) | bench | $filled_1080 | whole multiples: $whole_1080 | $(ratio "$filled_1080" "$whole_1080") | <= 6000: $(met_if 'a <= 6000' a="$filled_1080") |"
+echo "| filled picture on the processor, fully changed frame, 1366x768 (us, CPU) | bench | $filled_768 | | | |"
