@@ -259,6 +259,7 @@ void TApplication::PumpEvents() {
             PostMessage(message);
             break;
         case platform::TEventKind::Resized:
+        case platform::TEventKind::Toggled:
             message.Kind = TMessageKind::WindowChanged;
             PostMessage(message);
             break;

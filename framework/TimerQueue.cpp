@@ -64,6 +64,13 @@ int TTimerQueue::MsUntilNextTick(uint64_t nowMs) const {
     return timeout;
 }
 
+int64_t TTimerQueue::MsUntilDue(const TTimer *timer, uint64_t nowMs) const {
+    for (const TEntry &entry : FEntries)
+        if (entry.Timer == timer)
+            return !entry.Running ? -1 : entry.DueMs > nowMs ? int64_t(entry.DueMs - nowMs) : 0;
+    return -1;
+}
+
 void TTimerQueue::Deliver(TTimer *timer) {
     TEntry *entry = Find(timer);
     if (!entry)

@@ -25,6 +25,8 @@ class TTimerQueue {
     void PostDueTicks(uint64_t nowMs, const std::function<void(const TMessage &)> &post);
     // Milliseconds until the next running timer without a waiting tick falls due; -1 for none.
     int MsUntilNextTick(uint64_t nowMs) const;
+    // Milliseconds until this timer falls due; -1 while it is not running.
+    int64_t MsUntilDue(const TTimer *timer, uint64_t nowMs) const;
     // A tick message is handled: the timer runs its handler if it is still running.
     void Deliver(TTimer *timer);
 

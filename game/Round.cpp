@@ -76,7 +76,8 @@ void EndRound(TVorlanform &form) {
     form.Screen->Flip();
     form.Screen->FadeIn(FadeSteps);
     form.Audio->SoundBuffer(SoundRoundEnd).Play();
-    WriteScoreFile(form.Settings.ScoreFile, form.Game.Hits);
+    if (form.Settings.KeepScore)
+        WriteScoreFile(form.Settings.ScoreFile, form.Game.Hits);
 }
 
 void AbortRound(TVorlanform &form) {

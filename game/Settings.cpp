@@ -5,9 +5,9 @@
 
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
     static const std::vector<command_line::TOptionRule> rules = {
-        {"window", false},  {"fullscreen", false}, {"integer-scale", false},
-        {"nosound", false}, {"nomusic", false},    {"score-file", true},
-        {"music", true},    {"help", false},       {"version", false},
+        {"window", false},  {"fullscreen", false}, {"integer-scale", false}, {"nosound", false},
+        {"nomusic", false}, {"score-file", true},  {"music", true},          {"help", false},
+        {"version", false}, {"record", true},      {"playdemo", true},       {"timedemo", true},
     };
     const command_line::TParsedCommandLine parsed = command_line::Parse(args, rules);
     TGameCommandLine result;
@@ -32,6 +32,14 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
             result.Options.ScoreFile = value;
         } else if (name == "music") {
             result.Options.MusicFile = value;
+        } else if (name == "record" || name == "playdemo" || name == "timedemo") {
+            if (result.Options.Demo != TDemoMode::None)
+                throw command_line::TCommandLineError(
+                    "only one of --record, --playdemo and --timedemo may be given");
+            result.Options.Demo = name == "record"     ? TDemoMode::Record
+                                  : name == "playdemo" ? TDemoMode::Play
+                                                       : TDemoMode::Time;
+            result.Options.DemoFile = value;
         }
     }
     if (!parsed.Operands.empty())
@@ -54,6 +62,7 @@ TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &sys
         settings.WindowWidth = *stored.WindowWidth;
         settings.WindowHeight = *stored.WindowHeight;
     }
+    settings.KeepScore = options.Demo != TDemoMode::Play && options.Demo != TDemoMode::Time;
     settings.ScoreFile =
         ScoreFilePlace({system.Place, system.Home, system.XdgDataHome, options.ScoreFile});
     settings.MusicPlaces.ExecutableFolder = system.Place.ExecutableFolder;

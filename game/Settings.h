@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// A demo to make or to play (--record, --playdemo, --timedemo FILE).
+enum class TDemoMode { None, Record, Play, Time };
+
 // What the player asked for on the command line.
 struct TGameOptions {
     bool Fullscreen = true;       // --fullscreen (the default) or --window
@@ -18,6 +21,8 @@ struct TGameOptions {
     bool Music = true;            // --nomusic turns the music off
     std::string ScoreFile;        // --score-file PATH: the score file to write ("" : the usual one)
     std::string MusicFile;        // --music PATH: the music to play ("" : hintergrund.mid)
+    TDemoMode Demo = TDemoMode::None;
+    std::string DemoFile;
 };
 
 enum class TStartRequest { Play, Help, Version };
@@ -28,7 +33,8 @@ struct TGameCommandLine {
 };
 
 // Reads the arguments after the program name. --help and --version win over everything else
-// (the first of them given); of --window and --fullscreen the last one counts. Raises
+// (the first of them given); of --window and --fullscreen the last one counts; of --record,
+// --playdemo and --timedemo only one may be given. Raises
 // command_line::TCommandLineError for an unknown option, a missing value or an operand.
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args);
 
@@ -44,6 +50,8 @@ struct TGameSettings {
     bool IntegerScale = false;
     bool Sound = true;
     bool Music = true;
+    // Whether the round's end writes the score file (a demo played back never does).
+    bool KeepScore = true;
     TScoreFilePlace ScoreFile;
     // Where the music is looked for; the name is the form's.
     TMusicPlaceInputs MusicPlaces;

@@ -5,6 +5,8 @@
 #include "help/vorlan.h"
 #include "framework/Application.h"
 #include "framework/CommandLine.h"
+#include "framework/FormDescription.h"
+#include "game/DemoRun.h"
 #include "game/Settings.h"
 #include "game/SettingsFile.h"
 #include "game/VorlanForm.h"
@@ -65,10 +67,28 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "vorlan: HOME is not set: the score is kept in ./%s\n",
                      scoreFile.c_str());
 
-    if (!settings.Sound)
+    const TDemoMode demoMode = line.Options.Demo;
+    // A demo played back or timed keeps nothing of its own in the player's settings.
+    const bool keepsSettings = demoMode == TDemoMode::None || demoMode == TDemoMode::Record;
+    // A demo timed as fast as it goes is silent: its sounds would come out at the wrong pace.
+    if (!settings.Sound || demoMode == TDemoMode::Time)
         platform::audio::ChooseSilentOutput();
     RegisterEmbeddedDescription();
+    // From here on, a demo sees (or gives) everything the game takes from outside.
+    TDemoRun demoRun;
+    if (demoMode != TDemoMode::None) {
+        const uint8_t *data = nullptr;
+        size_t size = 0;
+        FindFormResource("TVorlanform", data, size);
+        std::string error;
+        if (!demoRun.Open(demoMode, line.Options.DemoFile, build_info::Version,
+                          GameDataDigest(data, size), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
     int exitCode = 0;
+    std::string demoLine;
     {
         TApplication application;
         try {
@@ -93,25 +113,34 @@ int main(int argc, char **argv) {
                 std::fflush(stderr);
             };
             // A switch of mode is written at once; a new window size waits for the next switch
-            // or the end of the run (a drag of the frame changes it many times a second).
-            screen.OnWindowChanged = [&settingsFile](const TGameScreen::TWindowChoice &choice) {
-                const bool switched = settingsFile.Wanted().Fullscreen != choice.Fullscreen;
-                TStoredSettings chosen;
-                chosen.Fullscreen = choice.Fullscreen;
-                // A size seen in a window only: the start in full screen is no choice of size.
-                if (!choice.Fullscreen && choice.Width > 0 && choice.Height > 0) {
-                    chosen.WindowWidth = choice.Width;
-                    chosen.WindowHeight = choice.Height;
-                }
-                settingsFile.Remember(chosen);
-                if (switched)
-                    settingsFile.Save();
-            };
+            // or the end of the run (a drag of the frame changes it many times a second). A demo
+            // played back switches as its recording did: that is no choice of this player's.
+            if (keepsSettings)
+                screen.OnWindowChanged = [&settingsFile](const TGameScreen::TWindowChoice &choice) {
+                    const bool switched = settingsFile.Wanted().Fullscreen != choice.Fullscreen;
+                    TStoredSettings chosen;
+                    chosen.Fullscreen = choice.Fullscreen;
+                    // A size seen in a window only: the start in full screen is no choice of size.
+                    if (!choice.Fullscreen && choice.Width > 0 && choice.Height > 0) {
+                        chosen.WindowWidth = choice.Width;
+                        chosen.WindowHeight = choice.Height;
+                    }
+                    settingsFile.Remember(chosen);
+                    if (switched)
+                        settingsFile.Save();
+                };
+            screen.WaitForRetrace = demoMode != TDemoMode::Time;
+            demoRun.Attach(*Vorlanform);
         }
         Application->Run();
-        exitCode = Application->ExitCode();
+        exitCode = demoRun.Finish(Vorlanform, Application->ExitCode(), demoLine);
     }
-    settingsFile.Save();
+    if (!demoLine.empty()) {
+        std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", demoLine.c_str());
+        std::fflush(exitCode == 0 ? stdout : stderr);
+    }
+    if (keepsSettings)
+        settingsFile.Save();
     platform::Shutdown();
     return exitCode;
 }

@@ -14,8 +14,8 @@
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Clock.h"
 
-#include <chrono>
 #include <string>
 
 TVorlanform *Vorlanform = nullptr;
@@ -72,8 +72,7 @@ void TVorlanform::Loaded() {
 
 void TVorlanform::Randomize() {
     // Seeded from the time of day, to the millisecond.
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    const uint64_t ms = platform::Clock().MsSinceEpoch();
     FRandom.seed(static_cast<std::mt19937::result_type>(ms % 86'400'000));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 // Time as the loop, the timers, the pacing of presents and the fades see it. The real clock runs
 // on the system's counters; tests put in a clock whose sleeps and waits pass at once.
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -16,11 +17,24 @@ class TClock {
     // Blocks until an input event is waiting or timeoutMs has passed; a negative timeout waits
     // for the next event however long it takes.
     virtual void WaitForEvent(int timeoutMs) = 0;
+    // The time of day, in milliseconds since 1970 (what seeds the game's random numbers).
+    virtual uint64_t MsSinceEpoch() {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
+    // The time and the sleeps of the presents' pacing: the screen's business, not the game's. A
+    // demo keeps what the game saw, so its clocks answer these from the real time (or skip the
+    // sleeps when playing a demo as fast as it goes).
+    virtual uint64_t PacingNowUs() { return NowUs(); }
+    virtual void PacingSleepUs(uint64_t us) { SleepUs(us); }
 };
 
 // The clock in force; SetClock(nullptr) brings the real one back.
 TClock &Clock();
 void SetClock(TClock *clock);
+// The system's clock, whichever is in force.
+TClock &RealClock();
 
 // A clock for tests: time moves only when someone sleeps or waits, and then at once.
 class TManualClock : public TClock {

@@ -17,6 +17,7 @@ enum class TEventKind {
     MouseDown,   // Button, X, Y, Clicks
     MouseUp,     // Button, X, Y
     RenderReset, // the renderer threw its textures away (device or target reset)
+    Toggled,     // Alt+Enter switched between the whole desktop and a window (done already)
 };
 
 enum class TKey { Other, Enter, Escape, Backspace };
@@ -37,8 +38,18 @@ bool StartEvents(std::string &error);
 bool EventsStarted();
 // Stops the event queue again (tests start and stop it once per case).
 void StopEvents();
-// The next waiting event, or false when none waits.
+// The next waiting event, or false when none waits: from the source in force.
 bool PollEvent(TEvent &event);
+
+// Where events come from: the window system, or a demo being recorded or played.
+class TEventSource {
+  public:
+    virtual ~TEventSource() = default;
+    virtual bool Poll(TEvent &event) = 0;
+};
+// The source in force; SetEventSource(nullptr) brings the window system's back.
+TEventSource &EventSource();
+void SetEventSource(TEventSource *source);
 // Hands everything back to the system at the program's end.
 void Shutdown();
 } // namespace platform

@@ -49,6 +49,8 @@ struct TVideoSettings {
     // Only whole multiples of the picture (the rest of the screen black) instead of filling the
     // height through one filtered step.
     bool IntegerScale = false;
+    // Presents wait for the retrace (the default); a demo timed as fast as it goes does not.
+    bool WaitForRetrace = true;
 };
 
 class TVideo {

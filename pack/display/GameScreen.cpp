@@ -130,6 +130,7 @@ void TGameScreen::OpenVideo() {
         settings.WindowWidth = WindowWidth;
         settings.WindowHeight = WindowHeight;
         settings.ConfinePointer = FPointerConfined;
+        settings.WaitForRetrace = WaitForRetrace;
         FVideo = std::make_unique<platform::TVideo>(settings);
         run_stats::Renderer(FVideo->RendererName());
         FPeriodUs = FVideo->RefreshPeriodUs();

@@ -49,6 +49,8 @@ class TGameScreen : public TComponent {
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;
     std::string WindowClass;
+    // Presents wait for the retrace (off only to time a demo as fast as the machine draws).
+    bool WaitForRetrace = true;
     bool ShowMouse = true;
     bool Debug = false;
     bool BeepOnException = false;

@@ -70,6 +70,11 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
     return TFile(handle);
 }
 
+bool IsRegularFile(const std::string &path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 TFile::~TFile() {
     if (FHandle >= 0)
         ::close(FHandle);

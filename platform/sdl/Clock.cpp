@@ -38,6 +38,10 @@ TClock &Clock() {
     return *current;
 }
 
+TClock &RealClock() {
+    return realClock;
+}
+
 void SetClock(TClock *clock) {
     current = clock ? clock : &realClock;
 }

@@ -86,7 +86,7 @@ bool Translate(const SDL_Event &event, TEvent &out) {
                 return false;
             ToggleFullscreen();
             out = TEvent{};
-            out.Kind = TEventKind::Resized;
+            out.Kind = TEventKind::Toggled;
             return true;
         }
         return out.Key != TKey::Other;
@@ -132,16 +132,36 @@ void StopEvents() {
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
-bool PollEvent(TEvent &event) {
-    if (!EventsStarted())
+namespace {
+class TWindowSystemEvents : public TEventSource {
+  public:
+    bool Poll(TEvent &event) override {
+        if (!EventsStarted())
+            return false;
+        SDL_Event raw;
+        while (SDL_PollEvent(&raw)) {
+            event = TEvent{};
+            if (Translate(raw, event))
+                return true;
+        }
         return false;
-    SDL_Event raw;
-    while (SDL_PollEvent(&raw)) {
-        event = TEvent{};
-        if (Translate(raw, event))
-            return true;
     }
-    return false;
+};
+
+TWindowSystemEvents windowSystemEvents;
+TEventSource *currentSource = &windowSystemEvents;
+} // namespace
+
+TEventSource &EventSource() {
+    return *currentSource;
+}
+
+void SetEventSource(TEventSource *source) {
+    currentSource = source ? source : &windowSystemEvents;
+}
+
+bool PollEvent(TEvent &event) {
+    return currentSource->Poll(event);
 }
 
 void Shutdown() {

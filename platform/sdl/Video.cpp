@@ -235,11 +235,12 @@ void ApplyMode(TVideo::TState &s) {
 }
 
 // A renderer, unless the graphics are drawn on the processor: then the window's own pixels.
-void OpenRenderer(TVideo::TState &s) {
+void OpenRenderer(TVideo::TState &s, bool waitForRetrace) {
     const sdl::TRenderWish wish = sdl::RenderWish();
     if (wish != sdl::TRenderWish::Software) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_PRESENTVSYNC);
+        s.Renderer = SDL_CreateRenderer(
+            s.Window, -1, waitForRetrace ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0});
         if (!s.Renderer)
             s.Renderer = SDL_CreateRenderer(s.Window, -1, SDL_RENDERER_SOFTWARE);
         if (!s.Renderer)
@@ -270,7 +271,7 @@ TVideo::TVideo(const TVideoSettings &settings) : F(std::make_unique<TState>()) {
     F->Height = settings.Height;
     F->IntegerScale = settings.IntegerScale;
     OpenWindow(*F, settings);
-    OpenRenderer(*F);
+    OpenRenderer(*F, settings.WaitForRetrace);
     F->Pacer = TFramePacer(ReadRefreshPeriod(F->Window));
     if (!RecreateTexture())
         throw TVideoError(TVideoFailure::NoTexture, SDL_GetError());
@@ -453,9 +454,9 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
     SDL_RenderClear(F->Renderer);
     const SDL_Rect place{F->Fit.X, F->Fit.Y, F->Fit.W, F->Fit.H};
     SDL_RenderCopy(F->Renderer, F->Fit.Filtered ? F->Enlarged : F->Texture, nullptr, &place);
-    const uint64_t before = Clock().NowUs();
+    const uint64_t before = Clock().PacingNowUs();
     SDL_RenderPresent(F->Renderer);
-    F->Pacer.AfterPresent(Clock().NowUs() - before);
+    F->Pacer.AfterPresent(Clock().PacingNowUs() - before);
     return TPresented::Shown;
 }
 

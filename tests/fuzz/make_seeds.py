@@ -2,12 +2,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the starting inputs of the fuzz targets: small libraries cut from the game's own
 packed data, small synthetic ones, the damaged streams of the library and score tests, and the
-game's music with a few damaged and hand-made MIDI files.
+game's music with a few damaged and hand-made MIDI files, and the checked-in demos.
 
 usage: make_seeds.py BUILD_DIR SOURCE_DIR OUT_DIR
   BUILD_DIR   a build folder holding data/Vorlan.iml and data/Vorlan.sdl (may lack them)
   SOURCE_DIR  the repository (for data/music/hintergrund.mid)
-  OUT_DIR     gets one folder per target: images, sounds, score, midi
+  OUT_DIR     gets one folder per target: images, sounds, score, midi, demo
 """
 import os
 import struct
@@ -253,12 +253,26 @@ def midi_seeds(source):
     return seeds
 
 
+def demo_seeds(source):
+    """The checked-in demos, whole and cut."""
+    seeds = {}
+    folder = os.path.join(source, "tests", "demos")
+    if os.path.isdir(folder):
+        for entry in sorted(os.listdir(folder)):
+            if entry.endswith(".vdm"):
+                data = open(os.path.join(folder, entry), "rb").read()
+                seeds[entry] = data
+                seeds[entry + ".cut"] = data[:len(data) // 3]
+    return seeds
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     build, source, out = sys.argv[1:]
     for target, seeds in (("images", image_seeds(build)), ("sounds", sound_seeds(build)),
-                          ("score", score_seeds()), ("midi", midi_seeds(source))):
+                          ("score", score_seeds()), ("midi", midi_seeds(source)),
+                          ("demo", demo_seeds(source))):
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)
         for seed, data in seeds.items():
