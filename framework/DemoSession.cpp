@@ -167,13 +167,10 @@ std::string TRecorder::Finish(const TDigests &last) {
 // --- Playing ---------------------------------------------------------------------------------
 
 std::unique_ptr<TPlayer> TPlayer::Load(const std::string &path, TPace pace) {
-    if (!platform::IsRegularFile(path)) {
-        platform::TFileError error;
-        platform::TFile probe = platform::TFile::Open(path, platform::TFileAccess::Read, error);
-        (void)probe;
-        throw TDemoError(error ? error.Text() : "not a file (a pipe or a device)");
-    }
+    // A pipe or a device is never opened: reading one could wait for ever.
     platform::TFileError error;
+    if (!platform::IsRegularFile(path, error))
+        throw TDemoError(error ? error.Text() : "not a file (a folder, a pipe or a device)");
     platform::TFile file = platform::TFile::Open(path, platform::TFileAccess::Read, error);
     if (!file.IsOpen())
         throw TDemoError(error.Text());

@@ -13,6 +13,12 @@ namespace {
 // The thrust moves the sword this far up and to the left, and holds it there this long.
 constexpr int32_t ThrustX = 10, ThrustY = 20;
 constexpr uint32_t ThrustMs = 100;
+// What a hit adds to the count. Only a test build changes it, to show that the shipped demos
+// catch a change of the rules (tests/demos).
+#ifndef VORLAN_HIT_WORTH
+#define VORLAN_HIT_WORTH 1
+#endif
+constexpr int32_t HitWorth = VORLAN_HIT_WORTH;
 
 // Whether the mouse, as the last playing frame sampled it, lies on the target's box.
 bool MouseOnTarget(const TGameState &g) {
@@ -32,7 +38,7 @@ void CountHit(TVorlanform &form) {
     TGameState &g = form.Game;
     form.Randomize();
     form.Timer->SetEnabled(false);
-    ++g.Hits;
+    g.Hits += HitWorth;
     form.Audio->SoundBuffer(FirstHitSound + form.Random(HitSoundCount)).Play();
     Sleep(ThrustMs);
     form.PlaceTarget();

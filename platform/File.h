@@ -60,8 +60,9 @@ class TFile {
                 const std::function<int64_t(TFile &, const void *, int64_t, TFileError &)> &write);
 };
 
-// Whether path names a plain file (not a folder, a pipe or a device), following links.
-bool IsRegularFile(const std::string &path);
+// Whether path names a plain file (not a folder, a pipe or a device), following links; error
+// holds why it could not be looked at.
+bool IsRegularFile(const std::string &path, TFileError &error);
 
 // How ReplaceFile hands the bytes to the file, piece by piece: TFile::Write, or a failing one
 // put in its place by a test. Returns the bytes written; 0 or less with error on a failure.

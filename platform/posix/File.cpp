@@ -70,9 +70,14 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
     return TFile(handle);
 }
 
-bool IsRegularFile(const std::string &path) {
+bool IsRegularFile(const std::string &path, TFileError &error) {
     struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (::stat(path.c_str(), &status) != 0) {
+        error = TFileError(errno);
+        return false;
+    }
+    error = TFileError();
+    return S_ISREG(status.st_mode);
 }
 
 TFile::~TFile() {

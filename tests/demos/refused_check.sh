@@ -1,0 +1,49 @@
+#!/bin/bash
+# Bad demo files given to the real program: each gives one line naming the file and what is
+# wrong, status 1, and the score file is not touched.
+#   refused_check.sh VORLAN GOOD_DEMO MUSIC
+set -u
+vorlan=$1 good=$2 music=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+size=$(stat -c %s "$good")
+
+printf 'hello\n' >text.vdm
+# The format version, little-endian after the 8-byte signature.
+{ head -c 8 "$good"; printf '\x02\x00'; tail -c +11 "$good"; } >newer.vdm
+# The last byte of the data digest (the header: signature, version, the game's version as a
+# counted text, then 8 bytes of digest).
+vlen=$(od -An -tu1 -j10 -N1 "$good" | tr -d ' ')
+at=$((11 + vlen + 7))
+{ head -c "$at" "$good"; printf '\xAA'; tail -c +$((at + 2)) "$good"; } >otherdata.vdm
+head -c $((size / 2)) "$good" >cut.vdm
+mkfifo pipe.vdm
+mkdir folder.vdm
+
+failed=0
+while IFS='|' read -r file expected; do
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "$vorlan" --window \
+        --music "$music" --score-file "$work/score.dat" --timedemo "$file" >out 2>err
+    status=$?
+    line=$(cat err)
+    if [ "$status" -ne 1 ] || [ "$(wc -l <err)" -ne 1 ] || [ -s out ] ||
+        ! [[ "$line" =~ ^$file:\ $expected$ ]]; then
+        echo "FAILED $file: status $status, stdout '$(cat out)', stderr '$line'"
+        failed=1
+    elif [ -e score.dat ]; then
+        echo "FAILED $file: the score file was written"
+        failed=1
+    else
+        echo "ok $file: $line"
+    fi
+done <<'TABLE'
+text.vdm|not a Vorlan demo
+newer.vdm|a demo of a newer format \(version 2; this game plays version 1\)
+otherdata.vdm|made with other game data \(vorlan .*\)
+cut.vdm|the demo ends early at [0-9]+\.[0-9] s
+missing.vdm|No such file or directory
+pipe.vdm|not a file \(a folder, a pipe or a device\)
+folder.vdm|not a file \(a folder, a pipe or a device\)
+TABLE
+exit $failed
