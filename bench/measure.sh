@@ -13,6 +13,9 @@
 #                                       screen's height, for the floor as for the game)
 #   INTEGER_SCALE=1                     (both with --integer-scale: whole multiples only)
 #
+# With the measurements of a round, the shipped demo tests/demos/round.vdm is played with
+# --timedemo RUNS times per renderer: its frames a second stand beside the floor's.
+#
 # About 11 minutes with the defaults, about 6 with RENDERERS=default. RUNS=1 WINDOW=3 checks the
 # script itself in about 3 minutes, 2 with RENDERERS=default (its figures are too short to quote).
 #
@@ -256,6 +259,21 @@ for renderer in $renderers; do
     done
 done
 
+# The shipped round demo played as fast as it draws (--timedemo: the real frames through the
+# real present path, no retrace waits, silent), on this screen with each renderer.
+demo=$root/tests/demos/round.vdm
+for renderer in $renderers; do
+    for n in $(seq "$runs"); do
+        echo "measure.sh: timedemo $n of $runs, $renderer renderer" >&2
+        line=$(cd "$build" || exit 1
+            [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
+            ./Vorlan "${scale_option[@]}" --timedemo "$demo" 2>"$work/timedemo.log")
+        note "game.$renderer" timedemo.fps "$(sed -n 's/.*, \([0-9.]*\) frames\/s,.*/\1/p' <<<"$line")"
+        note "game.$renderer" timedemo.median "$(sed -n 's/.*median \([0-9.]*\),.*/\1/p' <<<"$line")"
+        note "game.$renderer" timedemo.p99 "$(sed -n 's/.*percentile \([0-9.]*\),.*/\1/p' <<<"$line")"
+    done
+done
+
 for n in $(seq "$runs"); do
     "$build/bench/vorlan-soundfont-load" >"$work/sf.$n" 2>&1
     note sf ms "$(sed -n 's/.*load-us=\([0-9]*\).*/\1/p' "$work/sf.$n" | awk '{ printf "%.1f", $1 / 1000 }')"
@@ -347,6 +365,9 @@ for renderer in $renderers; do
         gf=$(value $g $phase.fps) ff=$(value $f $floor_phase.fps)
         echo "| frames a second of the loop, $what | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x 60): $(met_if 'g >= 0.98 * 60' g="$gf") |"
     done
+    gf=$(value $g timedemo.fps) ff=$(value $f play.fps)
+    echo "| timedemo round.vdm, frames a second as fast as it draws, $screen | $name | $gf | $ff | $(ratio "$gf" "$ff") | |"
+    echo "| timedemo round.vdm, ms per frame (median / 99th percentile), $screen | $name | $(value $g timedemo.median) / $(value $g timedemo.p99) | | | |"
     gst=$(value $g start) fst=$(value $f start)
     allowed=$(known "$fst" && awk -v f="$fst" 'BEGIN { printf "%.0f", f + 100 }' || echo "?")
     echo "| start-up, exec to the first frame (ms) | $name | $gst | $fst | $(ratio "$gst" "$fst") | <= floor + 100 ($allowed): $(met_if 'g <= f + 100' g="$gst" f="$fst") |"

@@ -57,6 +57,7 @@ figure_seen() {
     [ "$aim_x" -ge 1 ] && [ "$aim_x" -le 638 ] && [ "$aim_y" -ge 0 ] && [ "$aim_y" -le 479 ]
 }
 park() { xdotool mousemove 625 472; }
+focus_game() { xdotool search --name '^Vorlan$' windowfocus --sync 2>/dev/null; }
 edge() { # the mouse pushed against a side edge for a while
     xdotool mousemove "$1" 240
     sleep "$2"
@@ -123,8 +124,11 @@ focus)
     sleep 4
     xdotool mousemove 960 540 click 1
     sleep 1
+    # Without a window manager the keyboard focus may stay where the switch left it.
+    focus_game
     xdotool key Escape
     sleep 15
+    focus_game
     ;;
 *) fail "no such kind of demo: $kind" ;;
 esac

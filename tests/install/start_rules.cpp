@@ -104,6 +104,39 @@ TEST(GameCommandLine, IntegerScaleIsItsOwnSwitch) {
     }
 }
 
+// A demo option takes its file; only one of the three goes on a line, and only a played demo
+// keeps the score file as it is.
+TEST(GameCommandLine, DemoOptions) {
+    const struct {
+        Args args;
+        TDemoMode mode;
+        std::string file;
+        bool keepScore;
+    } cases[] = {
+        {{}, TDemoMode::None, "", true},
+        {{"--record", "a.vdm"}, TDemoMode::Record, "a.vdm", true},
+        {{"--window", "--playdemo=b.vdm"}, TDemoMode::Play, "b.vdm", false},
+        {{"--timedemo", "-"}, TDemoMode::Time, "-", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        const TGameCommandLine parsed = ParseGameCommandLine(c.args);
+        EXPECT_EQ(parsed.Options.Demo, c.mode);
+        EXPECT_EQ(parsed.Options.DemoFile, c.file);
+        EXPECT_EQ(MakeSettings(parsed.Options, {}, "", "").KeepScore, c.keepScore);
+    }
+    for (const Args &args :
+         {Args{"--record", "a", "--playdemo", "b"}, Args{"--timedemo", "a", "--timedemo", "b"}}) {
+        try {
+            ParseGameCommandLine(args);
+            ADD_FAILURE() << "two demo options were accepted";
+        } catch (const command_line::TCommandLineError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "only one of --record, --playdemo and --timedemo may be given");
+        }
+    }
+}
+
 TEST(CommandLine, OptionsFirstLeavesTheCommandItsOwnArguments) {
     const std::vector<command_line::TOptionRule> rules = {{"help", false}};
     const auto parsed = command_line::Parse({"--help", "copy", "-", "--help"}, rules, true);
