@@ -6,8 +6,8 @@
 # KIND:
 #   round   hits, misses and edge scrolling, the minute runs out, Enter leaves
 #   esc     a hit or two, then Esc ends the round early, Enter leaves
-#   focus   on a 1920x1080 desktop: Alt+Enter to a window and back, another window takes the
-#           focus for a while, a stab, Esc, Enter
+#   focus   Alt+Enter to a window and back, another window takes the focus for a while, a
+#           stab, Esc, Enter
 #   short   a stab or two and Esc soon after the start (the play test's own round)
 set -u
 source "$(dirname "$0")/../support/xvfb.sh"
@@ -29,7 +29,6 @@ fail() {
     exit 1
 }
 size=640x480
-[ "$kind" = focus ] && size=1920x1080
 start_xvfb "$work" "$size" || fail "Xvfb did not start"
 case "$out" in /*) ;; *) out=$PWD/$out ;; esac
 
@@ -106,11 +105,11 @@ esc | short)
     within 15 screen_is 8 0 0 215 || fail "the end screen did not come"
     ;;
 focus)
-    xdotool mousemove 900 500 click 1
-    sleep 1
+    stab
     xdotool key alt+Return
-    sleep 4
-    xdotool mousemove 700 500 click 1
+    sleep 3
+    focus_game
+    xdotool mousemove 300 300 click 1
     "$other" Other 2>/dev/null &
     otherpid=$!
     within 5 xdotool search --name '^Other$' >/dev/null 2>&1 || fail "no second window"
@@ -122,13 +121,11 @@ focus)
     sleep 2
     xdotool key alt+Return
     sleep 4
-    xdotool mousemove 960 540 click 1
-    sleep 1
     # Without a window manager the keyboard focus may stay where the switch left it.
     focus_game
+    stab
     xdotool key Escape
-    sleep 15
-    focus_game
+    within 30 screen_is 8 0 0 215 || fail "the end screen did not come"
     ;;
 *) fail "no such kind of demo: $kind" ;;
 esac
