@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The bytes of a demo: a header (signature, format version, the game's version, a digest of the
 // game data played), then records in the order the run made them: every clock reading, time of

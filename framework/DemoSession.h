@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Recording and playing a demo. A session stands in for the platform's clock, pointer and event
 // source, so what the game takes from outside goes through it and nothing above the platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A run with a demo (--record, --playdemo, --timedemo): the demo file made or read before the
 // program starts, the frames shown counted and checked, and the one line and exit status at the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A game whose hit counts twice plays a demo with hits: out of step, at a check after the first
 # hit, with one line and status 1.
 #   changed_rule_check.sh VORLAN_DOUBLE_HIT DEMO MUSIC

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Records a demo by playing a real round of the real program under Xvfb, driven by xdotool, and
 # prints the hits the screen showed at the end. Used to make the checked-in demos and by the
 # play test that records a round and plays it back.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Bad demo files given to the real program: each gives one line naming the file and what is
 # wrong, status 1, and the score file is not touched.
 #   refused_check.sh VORLAN GOOD_DEMO MUSIC

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Plays a checked-in demo as fast as it goes: it must stay in step to its last check (status 0)
 # and end with the hits the round had.
 #   timedemo_check.sh VORLAN DEMO HITS MUSIC

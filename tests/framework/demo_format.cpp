@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo reader: what a good demo reads back as, and the one-line refusal of everything else.
 #include "framework/DemoFormat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder and the player at the platform's doors: what a run took is given back in the
 // same order, and a run that takes something else, or shows another page, is out of step.
 #include "framework/DemoSession.h"

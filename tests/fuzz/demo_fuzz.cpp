@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any bytes given to the demo reader are either a header and records, each of which writes back
 // as the same bytes, or refused with a one-line reason; cut anywhere, they read up to the cut.
 #include "fuzz_check.h"

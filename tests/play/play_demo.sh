@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A round recorded while xdotool plays it under Xvfb, then played back in real time in a window
 # on another desktop size and as fast as it goes: both in step to the end, with the hits the
 # screen showed, and no score file written by either.
