@@ -440,12 +440,12 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
     const bool whole = !F->Valid;
     F->Valid = true;
     if (F->Surface) {
-        const uint64_t before = Clock().NowUs();
+        const uint64_t before = Clock().PacingNowUs();
         if (!F->Surface->Show(first, last, whole)) {
             F->Valid = false;
             return TPresented::Lost;
         }
-        F->Pacer.AfterPresent(Clock().NowUs() - before);
+        F->Pacer.AfterPresent(Clock().PacingNowUs() - before);
         return TPresented::Shown;
     }
     if (F->Fit.Filtered)
