@@ -211,26 +211,32 @@ void TPlayer::Fail(const std::string &reason) {
         EndRun();
 }
 
-bool TPlayer::Expect(TRecordKind kind, TRecord &record) {
+bool TPlayer::NextRecord(TRecord &record) {
     if (!FFailure.empty())
         return false;
     switch (FDecoder.Next(record)) {
     case demo_format::TDecoder::TNext::Record:
-        break;
+        return true;
     case demo_format::TDecoder::TNext::End:
         FOffDemo = true;
         if (!FStopped)
             Fail(Where() + "the run goes on past the demo's end");
         return false;
-    case demo_format::TDecoder::TNext::CutShort: {
+    case demo_format::TDecoder::TNext::CutShort:
         FOffDemo = true;
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", double(ElapsedUs()) / 1e6);
-        if (!FStopped)
+        if (!FStopped) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.1f", double(ElapsedUs()) / 1e6);
             Fail(std::string("the demo ends early at ") + seconds + " s");
+        }
         return false;
     }
-    }
+    return false;
+}
+
+bool TPlayer::Expect(TRecordKind kind, TRecord &record) {
+    if (!NextRecord(record))
+        return false;
     if (record.Kind != kind) {
         Fail(Where() + "the game took other input than the demo holds");
         return false;
@@ -301,25 +307,8 @@ bool TPlayer::Poll(platform::TEvent &event) {
         }
     }
     TRecord record;
-    if (!FFailure.empty())
+    if (!NextRecord(record))
         return false;
-    switch (FDecoder.Next(record)) {
-    case demo_format::TDecoder::TNext::Record:
-        break;
-    case demo_format::TDecoder::TNext::End:
-        FOffDemo = true;
-        if (!FStopped)
-            Fail(Where() + "the run goes on past the demo's end");
-        return false;
-    case demo_format::TDecoder::TNext::CutShort:
-        FOffDemo = true;
-        if (!FStopped) {
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.1f", double(ElapsedUs()) / 1e6);
-            Fail(std::string("the demo ends early at ") + seconds + " s");
-        }
-        return false;
-    }
     if (record.Kind == TRecordKind::NoEvent)
         return false;
     if (record.Kind != TRecordKind::Event) {

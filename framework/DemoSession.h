@@ -126,6 +126,8 @@ class TPlayer : public TSession {
     void Check(const TDigests &digests) override;
 
   private:
+    // The next record, or false where the demo has ended or a failure was told.
+    bool NextRecord(demo_format::TRecord &record);
     bool Expect(demo_format::TRecordKind kind, demo_format::TRecord &record);
     void Fail(const std::string &reason);
     std::string Where() const;

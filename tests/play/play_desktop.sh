@@ -49,16 +49,6 @@ esac
 announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 [ -z "$wm" ] || within 10 announced || fail "the window manager did not start"
 
-window_id() { xdotool search --name '^Vorlan$' 2>/dev/null | head -1; }
-geometry() { # "X,Y WxH" of the game's window's inside on the screen
-    local id
-    id=$(window_id)
-    # (xwininfo without a window would wait for a click)
-    [ -n "$id" ] || return 1
-    xwininfo -id "$id" 2>/dev/null | awk '
-        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x "," y " " w "x" h }'
-}
 is_geometry() { [ "$(geometry)" = "$1" ]; }
 full="0,0 1366x768"
 alive() { kill -0 "$game" 2>/dev/null || fail "the game ended"; }
@@ -69,6 +59,9 @@ start_game() { # LOG [OPTION...]
     (cd "$build" && SDL_AUDIODRIVER=dummy exec ./Vorlan "$@") >"$work/$log" 2>&1 &
     game=$!
     within 15 has_window || fail "no game window"
+    # Keys count from the title on: one typed while the window is still being made (or before
+    # the window manager gave it the focus) reaches nobody, as it would for a player.
+    within 30 window_shows 0 0 0 479 || fail "no title screen ($(geometry))"
 }
 quit_game() {
     xdotool key Escape

@@ -47,20 +47,9 @@ command -v matchbox-window-manager >/dev/null ||
     fail "matchbox-window-manager is missing (scripts/install-deps installs it)"
 
 at_least() { awk "BEGIN{exit !($1 >= $2)}"; }
-window_id() { xdotool search --name '^Vorlan$' 2>/dev/null | head -1; }
 window_there() {
     kill -0 "$game" 2>/dev/null || fail "the game ended before its window came"
     [ -n "$(window_id)" ]
-}
-geometry() { # "X,Y WxH" of the game's window on the screen
-    local id
-    id=$(window_id)
-    # The window is made anew once as the renderer starts: between the two there is none, and
-    # xwininfo without a window would wait for a click.
-    [ -n "$id" ] || return 1
-    xwininfo -id "$id" 2>/dev/null | awk '
-        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x "," y " " w "x" h }'
 }
 covers_desktop() { [ "$(geometry)" = "0,0 ${width}x${height}" ]; }
 

@@ -21,12 +21,7 @@ fail() { echo "FAILED: $*"; cat "$work/game.log"; exit 1; }
 
 start_xvfb "$work" 1920x1080 || exit 1
 
-window_id() { xdotool search --name '^Vorlan$' 2>/dev/null | head -1; }
-geometry() { # "WIDTHxHEIGHT" of the game's window
-    xwininfo -id "$(window_id)" 2>/dev/null |
-        awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
-is_size() { [ "$(geometry)" = "$1" ]; }
+is_size() { [ "$(geometry | cut -d' ' -f2)" = "$1" ]; }
 # The window's picture, brought back to 640x480 (the window shows each pixel as a square of
 # whole pixels, so every n-th pixel is the picture's own).
 shot_is() { # INDEX SCROLLX Y0 Y1
