@@ -74,12 +74,16 @@ quit_game() {
 # picture pixel for pixel; a larger one (matchbox gives a window the whole screen) fills its
 # height at 4:3, brought back to 640x480 here, its pixels' edges soft.
 window_shows() { # INDEX SCROLLX Y0 Y1
-    local size w h fraction
-    size=$(geometry)
+    local id size w h fraction
+    # One window asked about throughout: it may be made anew in between.
+    id=$(window_id)
+    [ -n "$id" ] || return 1
+    size=$(geometry "$id") || return 1
     size=${size#* }
     w=${size%x*} h=${size#*x}
     [ -n "$size" ] || return 1
-    import -window "$(window_id)" -depth 8 "rgb:$work/raw.rgb" 2>/dev/null || return 1
+    # (an import that hangs on a window being made anew is given up and tried again)
+    timeout 10 import -window "$id" -depth 8 "rgb:$work/raw.rgb" 2>/dev/null || return 1
     if [ "$size" = 640x480 ]; then
         mv "$work/raw.rgb" "$work/window.rgb"
         fraction=$("$look" match "$library" "$work/window.rgb" "$@")

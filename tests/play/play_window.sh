@@ -25,9 +25,11 @@ is_size() { [ "$(geometry | cut -d' ' -f2)" = "$1" ]; }
 # The window's picture, brought back to 640x480 (the window shows each pixel as a square of
 # whole pixels, so every n-th pixel is the picture's own).
 shot_is() { # INDEX SCROLLX Y0 Y1
-    import -window "$(window_id)" png:- 2>/dev/null |
+    local id fraction
+    id=$(window_id)
+    [ -n "$id" ] || return 1 # (import without a window would wait for a click)
+    import -window "$id" png:- 2>/dev/null |
         convert - -sample '640x480!' -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || return 1
-    local fraction
     fraction=$("$look" match "$library" "$work/shot.rgb" "$@")
     awk "BEGIN{exit !(${fraction:-0} >= 0.999)}"
 }

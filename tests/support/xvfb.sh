@@ -43,12 +43,11 @@ start_xvfb() {
 # The game's window, found by its title ("" while there is none).
 window_id() { xdotool search --name '^Vorlan$' 2>/dev/null | head -1; }
 
-# "X,Y WxH" of the game's window's inside on the screen; fails while there is no window (the
-# game makes it anew once as the renderer starts, and xwininfo without a window would wait for
-# a click).
+# "X,Y WxH" of the game's window's inside on the screen (or of the window ID given); fails while
+# there is no window (the game makes it anew once as the renderer starts, and xwininfo or import
+# without a window would wait for a click).
 geometry() {
-    local id
-    id=$(window_id)
+    local id=${1:-$(window_id)}
     [ -n "$id" ] || return 1
     xwininfo -id "$id" 2>/dev/null | awk '
         /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
