@@ -63,6 +63,15 @@ void TVorlanform::Loaded() {
                 bell();
         };
     }
+    // The sound starts right after the display, a few hundred milliseconds from now: its
+    // sounds are converted meanwhile, and its output is looked for while the window is being
+    // made, on threads of their own. Not before: without a display the game ends at once,
+    // with one line on stderr and nothing from the sound system.
+    if (Audio) {
+        Audio->ConvertSoon();
+        if (Screen)
+            Screen->OnDisplayFound = [this] { Audio->OpenSoon(); };
+    }
     // The music is first needed when a round starts, and its engine (the synthesizer and its
     // soundfont) takes about a quarter of a second to make: it is made on a thread of its own
     // while the display starts and the title is shown. StartRound waits for it.

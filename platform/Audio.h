@@ -26,8 +26,14 @@ struct TOpening {
 };
 
 // Opens the output: the system's own device (SDL_AUDIODRIVER may name another driver; the
-// tests use "disk"), else a silent one. Open is false when not even that could be had.
+// tests use "disk"), else a silent one. Open is false when not even that could be had. Takes
+// the opening OpenOutputSoon began, once it is through.
 TOpening OpenOutput();
+// Begins the next opening now, on a thread of its own, and returns at once: finding the
+// system's device (or giving up on it, which costs SDL a tenth of a second on a machine without
+// one) need not hold up whatever the GUI thread does meanwhile. Nothing else here may be called
+// until OpenOutput has taken it; CloseOutput and the platform's Shutdown wait for it.
+void OpenOutputSoon();
 // The player asked for silence: every opening from now on takes the silent output at once, as
 // on a machine without a sound device, and says nothing.
 void ChooseSilentOutput();

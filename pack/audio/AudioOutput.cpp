@@ -24,6 +24,11 @@ void TAudioOutput::RemoveUser() {
         Close();
 }
 
+void TAudioOutput::OpenSoon() {
+    if (!FOpen)
+        audio::OpenOutputSoon();
+}
+
 void TAudioOutput::EnsureOpen() {
     if (!FOpen)
         Open();

@@ -21,6 +21,10 @@ class TAudioOutput {
     void AddUser();
     void RemoveUser();
 
+    // Begins opening the output on a thread of its own (unless it is open), so that the
+    // opening that follows finds it ready: finding the device, or giving up on it, can take a
+    // tenth of a second. Nothing else here may be asked of the output until that opening.
+    void OpenSoon();
     // Opens the output unless it is open already. Raises "Failed to Create DirectSound" when
     // not even the silent output can be had.
     void EnsureOpen();

@@ -9,8 +9,39 @@
 #include "pack/audio/ConvertedSound.h"
 
 #include <new>
+#include <system_error>
+#include <thread>
 
 using audio_output::TAudioOutput;
+
+// The library's sounds converted on a thread of their own. It works on copies of their bytes,
+// so nothing it reads can change meanwhile; a sound it could not convert is left out, and the
+// buffers convert it again, raising what the failure raises there.
+struct TGameAudio::TConversionAhead {
+    std::vector<std::vector<uint8_t>> Bytes;
+    std::vector<TGameSoundRecord> Sounds;
+    std::vector<std::shared_ptr<TConvertedSound>> Converted;
+    std::thread Thread;
+
+    void Run() {
+        for (const TGameSoundRecord &sound : Sounds) {
+            try {
+                Converted.push_back(Convert(sound));
+            } catch (...) {
+            }
+        }
+    }
+    // What was converted, once the thread is through.
+    std::vector<std::shared_ptr<TConvertedSound>> Take() {
+        if (Thread.joinable())
+            Thread.join();
+        return std::move(Converted);
+    }
+    ~TConversionAhead() {
+        if (Thread.joinable())
+            Thread.join();
+    }
+};
 
 TGameAudio::TGameAudio(TComponent *owner) : TComponent(owner) {
     // Our hook on the form's activation; the handlers that were there already come first.
@@ -27,6 +58,7 @@ TGameAudio::TGameAudio(TComponent *owner) : TComponent(owner) {
 }
 
 TGameAudio::~TGameAudio() {
+    FAhead.reset();
     FreeBuffers();
     if (FStarted)
         TAudioOutput::Instance().RemoveUser();
@@ -62,7 +94,42 @@ void TGameAudio::Initialize() {
         OnInitialize(this);
 }
 
-void TGameAudio::MakeBuffers(const std::vector<std::shared_ptr<TConvertedSound>> &earlier) {
+void TGameAudio::OpenSoon() {
+    TAudioOutput::Instance().OpenSoon();
+}
+
+void TGameAudio::ConvertSoon() {
+    if (FAhead || !FSoundLibrary || FSoundLibrary->Count() == 0)
+        return;
+    auto ahead = std::make_unique<TConversionAhead>();
+    try {
+        const int32_t count = FSoundLibrary->Count();
+        ahead->Bytes.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            TGameSoundRecord sound = FSoundLibrary->Sounds().GetSound(i);
+            if (!sound.Data || sound.Size <= 0)
+                continue;
+            ahead->Bytes.emplace_back(sound.Data, sound.Data + sound.Size);
+            sound.Data = ahead->Bytes.back().data();
+            ahead->Sounds.push_back(sound);
+        }
+        ahead->Thread = std::thread([into = ahead.get()] { into->Run(); });
+    } catch (const std::bad_alloc &) {
+        return; // the start converts them itself
+    } catch (const std::system_error &) {
+        return;
+    }
+    FAhead = std::move(ahead);
+}
+
+void TGameAudio::MakeBuffers(const std::vector<std::shared_ptr<TConvertedSound>> &given) {
+    // Sounds converted ahead count as made by an earlier start; they are taken once.
+    std::vector<std::shared_ptr<TConvertedSound>> earlier = given;
+    if (FAhead) {
+        for (std::shared_ptr<TConvertedSound> &converted : FAhead->Take())
+            earlier.push_back(std::move(converted));
+        FAhead.reset();
+    }
     if (!FSoundLibrary || FSoundLibrary->Count() == 0)
         return;
     const int32_t count = FSoundLibrary->Count();

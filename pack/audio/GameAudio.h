@@ -21,6 +21,11 @@ class TGameAudio : public TComponent {
     TNotifyEvent OnInitialize;
 
     void Initialize();
+    // Get the start ready ahead, on threads of their own, so that Initialize finds it done:
+    // the library's sounds converted, and the output opened (finding the device, or giving up
+    // on it, can take a tenth of a second).
+    void ConvertSoon();
+    void OpenSoon();
     TGameSoundBuffer &SoundBuffer(int32_t index);
     // Number of entries in the buffer list (0 while there is none).
     int32_t BufferCount() const { return static_cast<int32_t>(FBuffers.size()); }
@@ -34,6 +39,7 @@ class TGameAudio : public TComponent {
     std::string ClassName() const override { return "TGameAudio"; }
 
   private:
+    struct TConversionAhead;
     void MakeBuffers(const std::vector<std::shared_ptr<TConvertedSound>> &earlier = {});
     void FreeBuffers();
     std::vector<std::shared_ptr<TConvertedSound>> ConvertedSounds() const;
@@ -45,4 +51,6 @@ class TGameAudio : public TComponent {
     bool FOnForm = false;
     bool FFormActivated = false;
     std::vector<std::unique_ptr<TGameSoundBuffer>> FBuffers;
+    // The sounds being converted ahead (ConvertSoon), until the next buffers take them.
+    std::unique_ptr<TConversionAhead> FAhead;
 };

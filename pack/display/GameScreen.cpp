@@ -117,6 +117,8 @@ void TGameScreen::OpenVideo() {
         if (!WindowClass.empty())
             platform::SetWindowClass(WindowClass);
         platform::StartVideo();
+        if (OnDisplayFound)
+            OnDisplayFound();
         // Without any font the count on every frame would fail: say so once, before the window.
         if (LocateFont(TFont().Name, false, false).empty())
             throw Exception(font_text::NoFont);

@@ -77,6 +77,9 @@ class TGameScreen : public TComponent {
     // Keeps the pointer inside a window (a round scrolls at its edges) or lets it go, so the
     // player can reach the title bar; full screen keeps it whatever this says.
     void SetPointerConfined(bool confined);
+    // Told once the display answers, before the window is made (the longest step of the
+    // set-up): what needs a display to be worth starting may start now, alongside it.
+    std::function<void()> OnDisplayFound;
     // Told after every present, with the colours shown (for tests and measurements).
     std::function<void(const std::array<uint32_t, 256> &shown)> OnPresented;
 

@@ -3,12 +3,15 @@
 // hook, and the watch for a removed device.
 #include "platform/Audio.h"
 #include "platform/Focus.h"
+#include "platform/sdl/AudioOpening.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace platform::audio {
 namespace {
@@ -59,22 +62,16 @@ bool UseDummyDriver() {
     return (current && std::strcmp(current, "dummy") == 0) || SDL_AudioInit("dummy") == 0;
 }
 
-} // namespace
-
-void ChooseSilentOutput() {
-    if (gSilent)
-        return;
-    // Like a machine without a device, but asked for: nothing is said about it.
-    gSilent = true;
-    UseDummyDriver();
-}
-
-TOpening OpenOutput() {
+// One opening. Made ahead, on a thread of its own, it sets no hint: SDL guards its hints with no
+// lock, and the display sets its own meanwhile. Its fall-back to the silent output then switches
+// the audio subsystem's driver in place, and the hint that keeps later openings silent is set
+// when the GUI thread takes the opening. False: it must be made on the GUI thread after all (no
+// driver at all could start, and only the hint brings the silent one up).
+bool Open(TOpening &opening, bool ahead) {
     if (!gWatching) {
         SDL_AddEventWatch(WatchDeviceRemoval, nullptr);
         gWatching = true;
     }
-    TOpening opening;
     bool opened = false;
     if (!gSilent) {
         // The system's own device first; SDL_AUDIODRIVER chooses another.
@@ -83,23 +80,95 @@ TOpening OpenOutput() {
         if (gAudioSubsystem)
             opened = OpenMixer();
         if (!opened) {
+            if (ahead && !gAudioSubsystem)
+                return false;
             opening.FellBack = true;
             opening.Why = SDL_GetError();
             gSilent = true;
-            if (!UseDummyDriver())
-                return opening;
+            if (!(ahead ? SDL_AudioInit("dummy") == 0 : UseDummyDriver()))
+                return true;
         }
     }
     if (!opened && !OpenMixer())
-        return opening;
+        return true;
     gLost.store(false);
     Mix_AllocateChannels(0);
     Mix_SetPostMix(MuteWhenUnfocused, nullptr);
     opening.Open = true;
+    return true;
+}
+
+// The opening OpenOutputSoon began: its thread, and what it found once joined.
+struct TOpeningAhead {
+    std::thread Thread;
+    bool Waiting = false; // begun and not yet taken
+    bool Made = false;    // the thread made it (else the GUI thread must)
+    TOpening Opening;
+
+    void Join() {
+        if (Thread.joinable())
+            Thread.join();
+    }
+    ~TOpeningAhead() { Join(); }
+};
+TOpeningAhead gAhead;
+
+// Waits for an opening begun ahead; true, with it, when there was one the thread made.
+bool TakeOpeningAhead(TOpening &opening) {
+    gAhead.Join();
+    if (!gAhead.Waiting)
+        return false;
+    gAhead.Waiting = false;
+    if (!gAhead.Made)
+        return false;
+    opening = gAhead.Opening;
+    // What the thread could not do: later openings go straight to the silent output.
+    if (opening.FellBack)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    return true;
+}
+
+} // namespace
+
+void ChooseSilentOutput() {
+    FinishOpeningAhead();
+    if (gSilent)
+        return;
+    // Like a machine without a device, but asked for: nothing is said about it.
+    gSilent = true;
+    UseDummyDriver();
+}
+
+TOpening OpenOutput() {
+    TOpening opening;
+    if (TakeOpeningAhead(opening))
+        return opening;
+    Open(opening, false);
     return opening;
 }
 
+void OpenOutputSoon() {
+    if (gAhead.Waiting || Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+        return;
+    gAhead.Waiting = true;
+    gAhead.Made = false;
+    gAhead.Opening = TOpening{};
+    try {
+        gAhead.Thread = std::thread([] { gAhead.Made = Open(gAhead.Opening, true); });
+    } catch (const std::system_error &) {
+        // No thread to be had: OpenOutput opens it as it always did.
+        gAhead.Waiting = false;
+    }
+}
+
+void FinishOpeningAhead() {
+    TOpening opening;
+    if (TakeOpeningAhead(opening) && opening.Open)
+        CloseOutput();
+}
+
 void CloseOutput() {
+    FinishOpeningAhead();
     Mix_HookMusic(nullptr, nullptr);
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);

@@ -2,6 +2,7 @@
 #include "platform/Events.h"
 
 #include "platform/Focus.h"
+#include "platform/sdl/AudioOpening.h"
 #include "platform/sdl/CurrentWindow.h"
 
 #include <SDL.h>
@@ -165,6 +166,8 @@ bool PollEvent(TEvent &event) {
 }
 
 void Shutdown() {
+    // An output still being opened on its own thread is through before SDL goes.
+    audio::FinishOpeningAhead();
     SDL_Quit();
 }
 } // namespace platform

@@ -289,6 +289,64 @@ TEST(SoundBuffers, ASecondStartHoldsWhatAFreshStartWould) {
     }
 }
 
+// A start got ready ahead (the output opened and the sounds converted on threads of their own)
+// holds what a plain start holds, even when the library changed meanwhile, and a sound that no
+// buffer can hold is refused by the start as before.
+TEST(SoundBuffers, AStartReadiedAheadHoldsWhatAPlainStartWould) {
+    TDiskAudio disk("ahead");
+    struct TCase {
+        const char *Name;
+        void (*Change)(TGameSounds &); // between the start got ready and the start
+        const char *Text;              // what the start raises
+    };
+    TTone quiet;
+    quiet.Level = 0.125;
+    const TCase cases[] = {
+        {"unchanged", [](TGameSounds &) {}, ""},
+        {"other samples",
+         [](TGameSounds &sounds) {
+             TTone other;
+             other.Level = 0.125;
+             other.SampleRate = 22050;
+             FillSounds(sounds, {other, TTone{}});
+         },
+         ""},
+        {"a sound no buffer can hold",
+         [](TGameSounds &sounds) {
+             int32_t size = 0;
+             auto data = ToneBytes(TTone{}, size);
+             TGameSoundHeader h = ToneHeader(TTone{}, size);
+             h.Format.wFormatTag = 2;
+             sounds.AddSound(h, std::move(data));
+         },
+         audio_text::CreateBufferFailed},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAudioForm f, fresh;
+        for (TAudioForm *each : {&f, &fresh}) {
+            FillSounds(each->Lib->Sounds(), {TTone{}, quiet});
+            each->Audio->SetSoundLibrary(each->Lib);
+        }
+        f.Audio->ConvertSoon();
+        f.Audio->OpenSoon();
+        c.Change(f.Lib->Sounds());
+        c.Change(fresh.Lib->Sounds());
+        // The plain start first: a start leaves the buffers of the one before lost.
+        EXPECT_EQ(ErrorOf([&] { fresh.Audio->Initialize(); }), c.Text);
+        EXPECT_EQ(ErrorOf([&] { f.Audio->Initialize(); }), c.Text);
+        if (*c.Text)
+            continue;
+        EXPECT_EQ(f.Initialized, 1);
+        ASSERT_EQ(f.Audio->BufferCount(), fresh.Audio->BufferCount());
+        for (int i = 0; i < f.Audio->BufferCount(); ++i)
+            EXPECT_EQ(f.Audio->SoundBuffer(i).Samples(), fresh.Audio->SoundBuffer(i).Samples())
+                << "sound " << i;
+        f.Audio->SoundBuffer(0).Play();
+        EXPECT_TRUE(f.Audio->SoundBuffer(0).Playing());
+    }
+}
+
 // The output is shared: a start of one audio component leaves the buffers of another lost.
 // They fall silent, and the first Play on one makes that component's buffers anew without
 // raising its OnInitialize.
