@@ -189,6 +189,24 @@ wait_fades() {
     done
     echo "measure.sh: the fades after a key did not end within 20 s" >&2
 }
+# The frames a second of the fades after Enter, where every frame changes every pixel (the
+# colours change): from the first once-a-second line 1.2 s after the key to the second line
+# after it, 2 s that lie inside the fades (the game waits 1 s, then fades out and in for 3.4 s
+# at 60 frames a second; longer when frames are missed).
+measure_fades() {
+    local log=$1 key=$2 a b t1 p1 t2 p2
+    sleep 1.2
+    a=$(next_line "$log")
+    next_line "$log" >/dev/null
+    b=$(next_line "$log")
+    read -r t1 p1 _ <<<"$a"
+    read -r t2 p2 _ <<<"$b"
+    if ! [ -n "${p2:-}" ] || ! [ "$t2" -gt "${t1:-0}" ]; then
+        echo "measure.sh: $key: no frames counted in the fades" >&2
+        return 1
+    fi
+    note "$key" fades.fps "$(awk -v t=$((t2 - t1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.2f", p / t * 1e6 }')"
+}
 last_presents() { grep '^vorlan-stats: frames' "$1" | tail -n1 | sed -n 's/.* presents=\([0-9]*\).*/\1/p'; }
 
 # run_once game|floor RENDERER(default|software) N
@@ -223,6 +241,7 @@ run_once() {
     if [ "$kind" = game ]; then
         from=$(last_presents "$log")
         xdotool key Return
+        measure_fades "$log" "$key"
         wait_fades "$log" "${from:-0}"
         measure_window "$prog" "$log" "$key" still
     fi
@@ -295,6 +314,7 @@ filled_bench() { grep "^\"FilledFrame/$1/process_time_median\"" "$work/filled.cs
 filled_1080=$(filled_bench 1920/1080/0)
 whole_1080=$(filled_bench 1920/1080/1)
 filled_768=$(filled_bench 1366/768/0)
+whole_768=$(filled_bench 1366/768/1)
 copy8=$(bench 'Memcpy/1/process_time')
 copy32=$(bench 'Memcpy/4/process_time')
 # The latency tool warps to places of the picture as screen places: a 640x480 screen only.
@@ -365,6 +385,8 @@ for renderer in $renderers; do
         gf=$(value $g $phase.fps) ff=$(value $f $floor_phase.fps)
         echo "| frames a second of the loop, $what | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x 60): $(met_if 'g >= 0.98 * 60' g="$gf") |"
     done
+    gf=$(value $g fades.fps) ff=$(value $f play.fps)
+    echo "| frames a second of the loop, the fades after Enter (every pixel changes) | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x 60): $(met_if 'g >= 0.98 * 60' g="$gf") |"
     gf=$(value $g timedemo.fps) ff=$(value $f play.fps)
     echo "| timedemo round.vdm, frames a second as fast as it draws, $screen | $name | $gf | $ff | $(ratio "$gf" "$ff") | |"
     echo "| timedemo round.vdm, ms per frame (median / 99th percentile), $screen | $name | $(value $g timedemo.median) / $(value $g timedemo.p99) | | | |"
@@ -389,4 +411,5 @@ echo "| compose the playing frame, text included (us, CPU) | bench | $compose | 
 echo "| palette conversion 8 -> 32 bit (us, CPU) | bench | $expand | memcpy 640x480: $copy8 | $(ratio "$expand" "$copy8") | <= 2: $(met_if 'a <= 2 * b' a="$expand" b="$copy8") |"
 echo "| (same conversion against a copy of the 32-bit screen) | bench | $expand | memcpy 640x480x4: $copy32 | $(ratio "$expand" "$copy32") | <= 3: $(met_if 'a <= 3 * b' a="$expand" b="$copy32") |"
 echo "| filled picture on the processor, fully changed frame, 1920x1080 (us, CPU) | bench | $filled_1080 | whole multiples: $whole_1080 | $(ratio "$filled_1080" "$whole_1080") | <= 6000: $(met_if 'a <= 6000' a="$filled_1080") |"
-echo "| filled picture on the processor, fully changed frame, 1366x768 (us, CPU) | bench | $filled_768 | | | |"
+echo "| filled picture on the processor, fully changed frame, 1366x768 (us, CPU) | bench | $filled_768 | whole multiples: $whole_768 | $(ratio "$filled_768" "$whole_768") | |"
+echo "| (same, filled / whole multiples, 1920x1080) | bench | $(ratio "$filled_1080" "$whole_1080") | | | <= 1.3: $(met_if 'a <= 1.3 * b' a="$filled_1080" b="$whole_1080") |"

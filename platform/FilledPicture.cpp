@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 // One axis. With the filtered step: output pixel p's centre falls on the enlarged picture at
@@ -43,6 +47,65 @@ std::vector<TFilledPicture::TTap> Taps(int32_t out, int32_t picture, int32_t fac
     }
     return taps;
 }
+
+#if defined(__SSE2__)
+// Four channels of two pixels, widened to 16 bits: (a * keep + b * weight + 128) >> 8 each,
+// which is BlendPixel's sum for every channel (it never passes 65,535).
+inline __m128i MixWide(__m128i a, __m128i b, __m128i keep, __m128i weight, __m128i half) {
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), half),
+        8);
+}
+#endif
+
+// out[x] = a[x] blended with b[x] by weight/256, for a whole row at one weight.
+void BlendRow(const uint32_t *a, const uint32_t *b, uint32_t *out, size_t n, uint32_t weight) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
+    const __m128i with = _mm_set1_epi16(static_cast<int16_t>(weight));
+    const __m128i half = _mm_set1_epi16(0x80);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
+        const __m128i lo =
+            MixWide(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), keep, with, half);
+        const __m128i hi =
+            MixWide(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), keep, with, half);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x)
+        out[x] = BlendPixel(a[x], b[x], weight);
+}
+
+// A picture row brought to the output's width through the column pairs.
+void WidenByPairs(const uint32_t *from, const int32_t *pairs, const uint16_t *weights,
+                  uint32_t *line, size_t n) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    // One pixel: its two picture pixels widened, times their weights; the sum of the halves
+    // is the blend before rounding.
+    auto weighed = [&](size_t at) {
+        const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + pairs[at]));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(weights + 8 * at));
+        return _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), w);
+    };
+    auto two = [&](size_t at) {
+        const __m128i m0 = weighed(at), m1 = weighed(at + 1);
+        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x),
+                         _mm_packus_epi16(two(x), two(x + 2)));
+#endif
+    for (; x < n; ++x)
+        line[x] = BlendPixel(from[pairs[x]], from[pairs[x] + 1], weights[8 * x + 4]);
+}
 } // namespace
 
 void TFilledPicture::Choose(const TPictureFit &fit) {
@@ -50,6 +113,26 @@ void TFilledPicture::Choose(const TPictureFit &fit) {
     const bool filtered = fit.Filtered && fit.Factor > 0;
     FColumns = Taps(fit.W, fit.PictureW, fit.Factor, filtered);
     FRows = Taps(fit.H, fit.PictureH, fit.Factor, filtered);
+    FPairs.clear();
+    FPairWeights.clear();
+    const bool blends = std::any_of(FColumns.begin(), FColumns.end(),
+                                    [](const TTap &tap) { return tap.Weight != 0; });
+    if (blends && fit.PictureW >= 2) {
+        FPairs.reserve(FColumns.size());
+        FPairWeights.reserve(FColumns.size() * 8);
+        for (const TTap &tap : FColumns) {
+            // A blend's B is always A + 1; a column of one pixel takes it with its right
+            // neighbour at weight 0, or at the right edge with its left one at 256.
+            int32_t first = tap.A, weight = tap.Weight;
+            if (weight == 0 && first + 1 >= fit.PictureW) {
+                first -= 1;
+                weight = 256;
+            }
+            FPairs.push_back(first);
+            for (int i = 0; i < 8; ++i)
+                FPairWeights.push_back(static_cast<uint16_t>(i < 4 ? 256 - weight : weight));
+        }
+    }
     FWide.assign(static_cast<size_t>(std::max(0, fit.W)) * static_cast<size_t>(fit.PictureH), 0);
     FWideMadeAt.assign(static_cast<size_t>(fit.PictureH), -1);
 }
@@ -80,6 +163,10 @@ void TFilledPicture::Draw(const uint32_t *picture, int32_t y0, int32_t y1, uint8
         FWideMadeAt[static_cast<size_t>(row)] = FDraws;
         const uint32_t *from =
             picture + static_cast<size_t>(row) * static_cast<size_t>(FFit.PictureW);
+        if (!FPairs.empty()) {
+            WidenByPairs(from, FPairs.data(), FPairWeights.data(), line, width);
+            return line;
+        }
         for (size_t x = 0; x < width; ++x) {
             const TTap &tap = FColumns[x];
             line[x] = tap.Weight == 0
@@ -96,10 +183,7 @@ void TFilledPicture::Draw(const uint32_t *picture, int32_t y0, int32_t y1, uint8
             std::memcpy(line, a, width * 4);
             continue;
         }
-        const uint32_t *b = wide(tap.B);
-        const auto weight = static_cast<uint32_t>(tap.Weight);
-        for (size_t x = 0; x < width; ++x)
-            line[x] = BlendPixel(a[x], b[x], weight);
+        BlendRow(a, wide(tap.B), line, width, static_cast<uint32_t>(tap.Weight));
     }
 }
 } // namespace platform

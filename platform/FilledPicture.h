@@ -36,6 +36,12 @@ class TFilledPicture {
     TPictureFit FFit;
     std::vector<TTap> FColumns;
     std::vector<TTap> FRows;
+    // The columns as pairs of neighbours, for a row made without a branch: output column x
+    // blends picture pixels FPairs[x] and FPairs[x] + 1 by the weights in FPairWeights[8x..]
+    // (four times 256 - weight for the first, four times weight for the second, one per
+    // channel). Empty where no column blends (whole multiples) or the picture is one pixel wide.
+    std::vector<int32_t> FPairs;
+    std::vector<uint16_t> FPairWeights;
     // Picture rows brought to the rectangle's width, each made once a draw.
     std::vector<uint32_t> FWide;
     std::vector<int32_t> FWideMadeAt;
