@@ -7,6 +7,7 @@
 #include "framework/RunStats.h"
 #include "pack/audio/AudioOutput.h"
 #include "pack/audio/ConvertedSound.h"
+#include "platform/Process.h"
 
 #include <new>
 #include <system_error>
@@ -24,6 +25,8 @@ struct TGameAudio::TConversionAhead {
     std::thread Thread;
 
     void Run() {
+        // It gives way to the display's start, which the first frame waits for.
+        platform::YieldThisThreadsTurn();
         for (const TGameSoundRecord &sound : Sounds) {
             try {
                 Converted.push_back(Convert(sound));

@@ -7,6 +7,7 @@
 #include "pack/audio/MidiEngine.h"
 #include "pack/audio/MidiSequence.h"
 #include "platform/Audio.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <exception>
@@ -158,7 +159,11 @@ void TGameMidi::StartMusicEngine() {
         into->Through();
     };
     try {
-        start->Thread = std::thread(make);
+        // It gives way to the display's start, which the first frame waits for.
+        start->Thread = std::thread([make] {
+            platform::YieldThisThreadsTurn();
+            make();
+        });
     } catch (const std::system_error &) {
         // No thread to be had: the engine is made here instead.
         make();
