@@ -7,6 +7,8 @@
 #
 #   bench/measure.sh [BUILD_DIR]        (default: build; builds what it needs there)
 #   RUNS=3 WINDOW=10 bench/measure.sh   (runs per program and renderer; seconds per measurement)
+#   START_RUNS=11                       (starts of each program and renderer, in turn, for the
+#                                       start-up row: exec to the first frame, then killed)
 #   RENDERERS="default software"        (the renderers measured; RENDERERS=default for one)
 #   SCREEN=1920x1080                    (the X screen's size; 640x480 by default, the picture
 #                                       as it is; larger screens add the scaling to 4:3 at the
@@ -44,6 +46,7 @@ source "$root/tests/support/xvfb.sh"
 build=${1:-$root/build}
 runs=${RUNS:-3}
 window=${WINDOW:-10}
+start_runs=${START_RUNS:-11}
 renderers=${RENDERERS:-default software}
 screen=${SCREEN:-640x480}
 integer_scale=${INTEGER_SCALE:-0}
@@ -54,8 +57,8 @@ settle=2
 for tool in Xvfb xdotool cmake; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
-case "$runs$window" in *[!0-9]*) echo "measure.sh: RUNS and WINDOW are whole numbers" >&2; exit 1 ;; esac
-[ "$runs" -ge 1 ] && [ "$window" -ge 1 ] || { echo "measure.sh: RUNS and WINDOW are at least 1" >&2; exit 1; }
+case "$runs$window$start_runs" in *[!0-9]*) echo "measure.sh: RUNS, WINDOW and START_RUNS are whole numbers" >&2; exit 1 ;; esac
+[ "$runs" -ge 1 ] && [ "$window" -ge 1 ] && [ "$start_runs" -ge 1 ] || { echo "measure.sh: RUNS, WINDOW and START_RUNS are at least 1" >&2; exit 1; }
 # Both playing measurements must end before the round's minute does.
 [ "$window" -le 20 ] || { echo "measure.sh: WINDOW is at most 20 (a round lasts 60 s)" >&2; exit 1; }
 case "$screen" in [0-9]*x[0-9]*) ;; *) echo "measure.sh: SCREEN is WIDTHxHEIGHT, not $screen" >&2; exit 1 ;; esac
@@ -194,18 +197,19 @@ wait_fades() {
 # after it, 2 s that lie inside the fades (the game waits 1 s, then fades out and in for 3.4 s
 # at 60 frames a second; longer when frames are missed).
 measure_fades() {
-    local log=$1 key=$2 a b t1 p1 t2 p2
+    local log=$1 key=$2 a b t1 p1 c1 t2 p2 c2
     sleep 1.2
     a=$(next_line "$log")
     next_line "$log" >/dev/null
     b=$(next_line "$log")
-    read -r t1 p1 _ <<<"$a"
-    read -r t2 p2 _ <<<"$b"
+    read -r t1 p1 c1 <<<"$a"
+    read -r t2 p2 c2 <<<"$b"
     if ! [ -n "${p2:-}" ] || ! [ "$t2" -gt "${t1:-0}" ]; then
         echo "measure.sh: $key: no frames counted in the fades" >&2
         return 1
     fi
     note "$key" fades.fps "$(awk -v t=$((t2 - t1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.2f", p / t * 1e6 }')"
+    note "$key" fades.cpu "$(awk -v c=$((c2 - c1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.3f", c / p / 1000 }')"
 }
 last_presents() { grep '^vorlan-stats: frames' "$1" | tail -n1 | sed -n 's/.* presents=\([0-9]*\).*/\1/p'; }
 
@@ -227,9 +231,6 @@ run_once() {
         echo "measure.sh: $kind ($renderer) showed no frame:" >&2; cat "$log" >&2
         kill "$prog" 2>/dev/null; prog=""; return 1
     fi
-    start=$(tr -d . <"$work/exec")
-    first=$(sed -n 's/^vorlan-stats: start first-present-realtime-us=\([0-9]*\).*/\1/p' "$log")
-    note "$key" start "$(awk -v d=$((first - start)) 'BEGIN { printf "%.1f", d / 1000 }')"
     for part in form-read surfaces sound audio-again; do
         note "$key" "$part" "$(sed -n "s/^vorlan-stats: start.* $part-us=\([0-9]*\).*/\1/p" "$log" | awk '{ printf "%.1f", $1 / 1000 }')"
     done
@@ -268,6 +269,28 @@ run_once() {
     prog=""
 }
 
+# One start, exec to the first frame (ms): start_once game|floor RENDERER. The program is let
+# go as soon as its first frame is out.
+start_once() {
+    local kind=$1 renderer=$2 log="$work/start.log" exe start first
+    [ "$kind" = game ] && exe=./Vorlan || exe=./bench/vorlan-floor
+    (
+        cd "$build" || exit 1
+        export VORLAN_STATS=1
+        [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
+        echo "$EPOCHREALTIME" >"$work/exec"
+        exec "$exe" "${scale_option[@]}"
+    ) >"$log" 2>&1 &
+    prog=$!
+    for _ in $(seq 300); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.02; done
+    kill -KILL "$prog" 2>/dev/null
+    wait "$prog" 2>/dev/null
+    prog=""
+    start=$(tr -d . <"$work/exec")
+    first=$(sed -n 's/^vorlan-stats: start first-present-realtime-us=\([0-9]*\).*/\1/p' "$log")
+    [ -n "$first" ] && note "$kind.$renderer" start "$(awk -v d=$((first - start)) 'BEGIN { printf "%.1f", d / 1000 }')"
+}
+
 # ---- the runs ----
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for renderer in $renderers; do
@@ -275,6 +298,14 @@ for renderer in $renderers; do
         echo "measure.sh: run $n of $runs, $renderer renderer" >&2
         run_once floor "$renderer" "$n"
         run_once game "$renderer" "$n"
+    done
+done
+# Start-up varies most from one run to the next: START_RUNS starts of each, in turn.
+for renderer in $renderers; do
+    echo "measure.sh: $start_runs starts of each, $renderer renderer" >&2
+    for n in $(seq "$start_runs"); do
+        start_once floor "$renderer"
+        start_once game "$renderer"
     done
 done
 
@@ -385,6 +416,8 @@ for renderer in $renderers; do
         gf=$(value $g $phase.fps) ff=$(value $f $floor_phase.fps)
         echo "| frames a second of the loop, $what | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x 60): $(met_if 'g >= 0.98 * 60' g="$gf") |"
     done
+    pc=$(value $g fades.cpu) fc=$(value $f play.cpu)
+    echo "| CPU per frame, the fades after Enter (every pixel changes) (ms) | $name | $pc | $fc | $(ratio "$pc" "$fc") | |"
     gf=$(value $g fades.fps) ff=$(value $f play.fps)
     echo "| frames a second of the loop, the fades after Enter (every pixel changes) | $name | $gf | $ff | $(ratio "$gf" "$ff") | 60, no missed retrace (>= 0.98 x 60): $(met_if 'g >= 0.98 * 60' g="$gf") |"
     gf=$(value $g timedemo.fps) ff=$(value $f play.fps)

@@ -13,6 +13,11 @@ namespace platform {
 // folders. "" when there is no font at all. Answers are remembered until the folders are set.
 std::string FindFontFile(const std::string &family, bool bold, bool italic);
 
+// Begins that look-up now, on a thread of its own, and returns at once: fontconfig takes a few
+// tens of milliseconds to load its configuration. The next FindFontFile (or SetFontFolders)
+// waits for it, and the answer is remembered as any other.
+void FindFontFileSoon(const std::string &family, bool bold, bool italic);
+
 // The folders searched by file name: Debian's places of the Liberation fonts.
 std::vector<std::string> DefaultFontFolders();
 // Tests point the search at folders of their own (fontconfig follows FONTCONFIG_FILE, read

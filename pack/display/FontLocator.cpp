@@ -29,3 +29,7 @@ std::string Twin(const std::string &family) {
 std::string LocateFont(const std::string &family, bool bold, bool italic) {
     return platform::FindFontFile(Twin(family), bold, italic);
 }
+
+void LocateFontSoon(const std::string &family, bool bold, bool italic) {
+    platform::FindFontFileSoon(Twin(family), bold, italic);
+}

@@ -9,6 +9,8 @@
 // The file, or "" when there is no font at all: fontconfig has none, and the font folders hold
 // no Liberation face.
 std::string LocateFont(const std::string &family, bool bold, bool italic);
+// Begins that look-up on a thread of its own; the next LocateFont finds it made.
+void LocateFontSoon(const std::string &family, bool bold, bool italic);
 
 namespace font_text {
 // The display's set-up says this when there is no font at all (the text of every frame would

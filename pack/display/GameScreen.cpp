@@ -77,6 +77,9 @@ TGameScreen::~TGameScreen() {
 }
 
 void TGameScreen::Loaded() {
+    // The set-up asks for the text's font before it makes the window: the look-up is made
+    // meanwhile, while the display system starts.
+    LocateFontSoon(TFont().Name, false, false);
     // Full-screen operation: the form loses its frame and stays on top, black.
     if (FForm && !WindowMode) {
         FForm->BorderStyle = TBorderStyle::bsNone;

@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <map>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 namespace platform {
@@ -149,9 +151,41 @@ std::map<std::tuple<std::string, bool, bool>, std::string> &Known() {
     static std::map<std::tuple<std::string, bool, bool>, std::string> known;
     return known;
 }
+// A look-up begun ahead (FindFontFileSoon). Its thread writes its answer into Known(); every
+// other use of the answers or the folders waits for it first.
+struct TLookupAhead {
+    std::thread Thread;
+    void Join() {
+        if (Thread.joinable())
+            Thread.join();
+    }
+    ~TLookupAhead() { Join(); }
+};
+TLookupAhead &Ahead() {
+    // Made after the answers and the folders, so that it goes (and waits) before them.
+    Known();
+    Folders();
+    static TLookupAhead ahead;
+    return ahead;
+}
 } // namespace
 
+void FindFontFileSoon(const std::string &family, bool bold, bool italic) {
+    TLookupAhead &ahead = Ahead();
+    ahead.Join();
+    const auto key = std::make_tuple(family, bold, italic);
+    if (Known().count(key))
+        return;
+    try {
+        ahead.Thread = std::thread(
+            [key] { Known()[key] = Find(std::get<0>(key), std::get<1>(key), std::get<2>(key)); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the look-up is made when it is asked for.
+    }
+}
+
 std::string FindFontFile(const std::string &family, bool bold, bool italic) {
+    Ahead().Join();
     auto &known = Known();
     const auto key = std::make_tuple(family, bold, italic);
     const auto seen = known.find(key);
@@ -167,6 +201,7 @@ std::vector<std::string> DefaultFontFolders() {
 }
 
 void SetFontFolders(const std::vector<std::string> &folders) {
+    Ahead().Join();
     Folders() = folders;
     Known().clear();
 }

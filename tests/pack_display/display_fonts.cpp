@@ -57,24 +57,29 @@ TEST(Fonts, TheTwinTheNearestFaceOrNothing) {
         {"no font at all", {}, false, ""},
     };
     const bool fontconfig = TFontPlaces::FontconfigThere();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.What);
-        if (c.NeedsFontconfig && !fontconfig) {
-            ADD_FAILURE() << TFontPlaces::NoFontconfig;
-            continue;
-        }
-        TFontPlaces places;
-        bool there = true;
-        for (const Face &face : c.Faces) {
-            if (!places.Add(face.File, face.Where)) {
-                ADD_FAILURE() << TFontPlaces::Missing(face.File);
-                there = false;
+    // Each asked as it comes, and begun ahead on a thread of its own (as the display's start
+    // does): the same answer.
+    for (const bool ahead : {false, true})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (ahead ? ", looked up ahead" : ""));
+            if (c.NeedsFontconfig && !fontconfig) {
+                ADD_FAILURE() << TFontPlaces::NoFontconfig;
+                continue;
             }
-        }
-        if (there) {
+            TFontPlaces places;
+            bool there = true;
+            for (const Face &face : c.Faces) {
+                if (!places.Add(face.File, face.Where)) {
+                    ADD_FAILURE() << TFontPlaces::Missing(face.File);
+                    there = false;
+                }
+            }
+            if (!there)
+                continue;
+            if (ahead)
+                LocateFontSoon("Times New Roman", true, false);
             EXPECT_EQ(FileName(LocateFont("Times New Roman", true, false)), c.Want);
         }
-    }
 }
 
 TEST(Fonts, TheCanvasWritesWithTheStandInAndFailsWithoutAnyFont) {
