@@ -214,10 +214,11 @@ measure_fades() {
 last_presents() { grep '^vorlan-stats: frames' "$1" | tail -n1 | sed -n 's/.* presents=\([0-9]*\).*/\1/p'; }
 
 # run_once game|floor RENDERER(default|software) N
-run_once() {
-    local kind=$1 renderer=$2 n=$3 key="$1.$2" log="$work/$1.$2.$3.log" exe start first from
+# launch game|floor RENDERER LOG: the program started in the background ($prog), its clock just
+# before the exec in $work/exec; returns once its first frame is out (or after 15 s).
+launch() {
+    local kind=$1 renderer=$2 log=$3 exe
     [ "$kind" = game ] && exe=./Vorlan || exe=./bench/vorlan-floor
-    park
     (
         cd "$build" || exit 1
         export VORLAN_STATS=1
@@ -226,7 +227,13 @@ run_once() {
         exec "$exe" "${scale_option[@]}"
     ) >"$log" 2>&1 &
     prog=$!
-    for _ in $(seq 300); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.05; done
+    for _ in $(seq 750); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.02; done
+}
+
+run_once() {
+    local kind=$1 renderer=$2 n=$3 key="$1.$2" log="$work/$1.$2.$3.log" from
+    park
+    launch "$kind" "$renderer" "$log"
     if ! grep -q '^vorlan-stats: start' "$log"; then
         echo "measure.sh: $kind ($renderer) showed no frame:" >&2; cat "$log" >&2
         kill "$prog" 2>/dev/null; prog=""; return 1
@@ -272,17 +279,8 @@ run_once() {
 # One start, exec to the first frame (ms): start_once game|floor RENDERER. The program is let
 # go as soon as its first frame is out.
 start_once() {
-    local kind=$1 renderer=$2 log="$work/start.log" exe start first
-    [ "$kind" = game ] && exe=./Vorlan || exe=./bench/vorlan-floor
-    (
-        cd "$build" || exit 1
-        export VORLAN_STATS=1
-        [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
-        echo "$EPOCHREALTIME" >"$work/exec"
-        exec "$exe" "${scale_option[@]}"
-    ) >"$log" 2>&1 &
-    prog=$!
-    for _ in $(seq 300); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.02; done
+    local kind=$1 renderer=$2 log="$work/start.log" start first
+    launch "$kind" "$renderer" "$log"
     kill -KILL "$prog" 2>/dev/null
     wait "$prog" 2>/dev/null
     prog=""
