@@ -74,9 +74,14 @@ void TVorlanform::Loaded() {
     }
     // The music is first needed when a round starts, and its engine (the synthesizer and its
     // soundfont) takes about a quarter of a second to make: it is made on a thread of its own
-    // while the display starts and the title is shown. StartRound waits for it.
-    if (Midi && Settings.Music)
-        Midi->StartMusicEngine();
+    // while the title is shown, from the first frame on (the title needs no music, and on two
+    // cores the soundfont's load slowed the display's start by a few tens of milliseconds).
+    // StartRound waits for it.
+    if (Midi && Settings.Music) {
+        Midi->StartMusicEngine(true);
+        if (Screen)
+            Screen->OnFirstFrameShown = [this] { Midi->LetMusicEngineGo(); };
+    }
 }
 
 void TVorlanform::Randomize() {

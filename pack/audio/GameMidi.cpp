@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -84,9 +85,25 @@ struct TMidiEngineStart {
     void Join() {
         if (!Thread.joinable())
             return;
+        LetGo();
         if (const std::function<void()> hook = EngineWaitHook())
             hook();
         Thread.join();
+    }
+    // Before the thread starts: the making waits for LetGo.
+    void HoldBack() { FGo = false; }
+    // A held making may begin.
+    void LetGo() {
+        {
+            std::lock_guard<std::mutex> guard(FGoLock);
+            FGo = true;
+        }
+        FGoSignal.notify_all();
+    }
+    // On the thread: waits until the making may begin.
+    void WaitToGo() {
+        std::unique_lock<std::mutex> lock(FGoLock);
+        FGoSignal.wait(lock, [this] { return FGo; });
     }
     // The music is asked for.
     void Want() {
@@ -109,6 +126,9 @@ struct TMidiEngineStart {
         }
     }
 
+    std::mutex FGoLock;
+    std::condition_variable FGoSignal;
+    bool FGo = true;
     std::mutex FTellLock;
     bool FWanted = false;
     bool FThrough = false;
@@ -145,10 +165,12 @@ void TGameMidi::UseOutput() {
     FOnOutput = true;
 }
 
-void TGameMidi::StartMusicEngine() {
+void TGameMidi::StartMusicEngine(bool held) {
     if (FEngine || FStart)
         return;
     auto start = std::make_unique<TMidiEngineStart>();
+    if (held)
+        start->HoldBack();
     // The list and the hook as they are now: the thread reads nothing that others may change.
     auto make = [into = start.get(), fonts = SoundFontPaths(), hook = SoundFontLoadHook()] {
         try {
@@ -160,8 +182,9 @@ void TGameMidi::StartMusicEngine() {
     };
     try {
         // It gives way to the display's start, which the first frame waits for.
-        start->Thread = std::thread([make] {
+        start->Thread = std::thread([make, into = start.get()] {
             platform::YieldThisThreadsTurn();
+            into->WaitToGo();
             make();
         });
     } catch (const std::system_error &) {
@@ -169,6 +192,11 @@ void TGameMidi::StartMusicEngine() {
         make();
     }
     FStart = std::move(start);
+}
+
+void TGameMidi::LetMusicEngineGo() {
+    if (FStart)
+        FStart->LetGo();
 }
 
 void TGameMidi::InitializeMusic() {

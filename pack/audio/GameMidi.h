@@ -43,8 +43,11 @@ class TGameMidi : public TComponent {
     // engine before InitializeMusic has waited for it: meanwhile LoadMusic reads the file and
     // keeps the song for it, MusicPlaying says no and StopMusic has nothing to stop. A missing
     // soundfont is told once the music is asked for (LoadMusic, InitializeMusic, PlayMusic) and
-    // the making is through; an engine never asked for is dropped without a word.
-    void StartMusicEngine();
+    // the making is through; an engine never asked for is dropped without a word. Held, the
+    // thread waits to begin until LetMusicEngineGo (or anything that waits for the engine):
+    // the game keeps it off the processor until its first frame is out.
+    void StartMusicEngine(bool held = false);
+    void LetMusicEngineGo();
     // The engine ready and hooked to the audio output (opened when no one has opened it yet):
     // waits for the one StartMusicEngine began, raising what went wrong there, else makes it
     // here. PlayMusic does this first.

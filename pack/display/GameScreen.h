@@ -80,6 +80,9 @@ class TGameScreen : public TComponent {
     // Told once the display answers, before the window is made (the longest step of the
     // set-up): what needs a display to be worth starting may start now, alongside it.
     std::function<void()> OnDisplayFound;
+    // Told once, when the first frame is on the screen: what the first frame need not wait
+    // for may take the processor from now on.
+    std::function<void()> OnFirstFrameShown;
     // Told after every present, with the colours shown (for tests and measurements).
     std::function<void(const std::array<uint32_t, 256> &shown)> OnPresented;
 

@@ -32,6 +32,8 @@ void TGameScreen::Present(const TGameSurface &page) {
     }
     ++FPresents;
     run_stats::Presented(FPresents);
+    if (FPresents == 1 && OnFirstFrameShown)
+        OnFirstFrameShown();
     if (OnPresented)
         OnPresented(FShown);
 }

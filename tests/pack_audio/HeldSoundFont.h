@@ -54,6 +54,11 @@ class THeldSoundFont {
         }
         FChanged.notify_all();
     }
+    // The making has come to the soundfont.
+    bool Held() const {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FHeld;
+    }
     // The making went on past the hold.
     bool Passed() const {
         std::lock_guard<std::mutex> lock(FMutex);

@@ -170,6 +170,31 @@ TEST(Music, WhileTheEngineIsMadeTheFileIsReadAtOnceAndAComponentGoneWaitsForIt) 
     releaser.join();
 }
 
+// The game holds the engine's making back until its first frame is out: a held making does not
+// begin on its own, and begins once it is let go or once the engine is waited for.
+TEST(Music, AHeldEngineBeginsWhenLetGoOrWaitedFor) {
+    TDiskAudio disk("heldback");
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "waited for");
+        THeldSoundFont held;
+        TComponent form(nullptr);
+        auto *midi = new TGameMidi(&form);
+        midi->StartMusicEngine(true);
+        // A making that is not held comes to its soundfont within milliseconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(held.Held());
+        if (letGo) {
+            midi->LetMusicEngineGo();
+            EXPECT_TRUE(held.WaitUntilHeld());
+        }
+        std::thread releaser([&held] { held.ReleaseWhenWaitedOn(); });
+        midi->InitializeMusic();
+        releaser.join();
+        EXPECT_TRUE(midi->HasEngine());
+        EXPECT_FALSE(held.GaveUp());
+    }
+}
+
 TEST(Music, LoadingFailsNamingTheFile) {
     TDiskAudio disk("missing");
     TInFolder folder("missing");
