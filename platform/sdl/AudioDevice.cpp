@@ -10,8 +10,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace platform::audio {
 namespace {
@@ -98,20 +96,27 @@ bool Open(TOpening &opening, bool ahead) {
     return true;
 }
 
-// The opening OpenOutputSoon began: its thread, and what it found once joined.
+// The opening OpenOutputSoon began: its thread, and what it found once joined. The thread is
+// SDL's own: SDL frees what it keeps for a thread (its error text) only for its own threads.
 struct TOpeningAhead {
-    std::thread Thread;
+    SDL_Thread *Thread = nullptr;
     bool Waiting = false; // begun and not yet taken
     bool Made = false;    // the thread made it (else the GUI thread must)
     TOpening Opening;
 
     void Join() {
-        if (Thread.joinable())
-            Thread.join();
+        if (Thread)
+            SDL_WaitThread(Thread, nullptr);
+        Thread = nullptr;
     }
     ~TOpeningAhead() { Join(); }
 };
 TOpeningAhead gAhead;
+
+int SDLCALL OpenAhead(void *) {
+    gAhead.Made = Open(gAhead.Opening, true);
+    return 0;
+}
 
 // Waits for an opening begun ahead; true, with it, when there was one the thread made.
 bool TakeOpeningAhead(TOpening &opening) {
@@ -153,12 +158,10 @@ void OpenOutputSoon() {
     gAhead.Waiting = true;
     gAhead.Made = false;
     gAhead.Opening = TOpening{};
-    try {
-        gAhead.Thread = std::thread([] { gAhead.Made = Open(gAhead.Opening, true); });
-    } catch (const std::system_error &) {
-        // No thread to be had: OpenOutput opens it as it always did.
+    gAhead.Thread = SDL_CreateThread(OpenAhead, "VorlanOpenAudio", nullptr);
+    // No thread to be had: OpenOutput opens it as it always did.
+    if (!gAhead.Thread)
         gAhead.Waiting = false;
-    }
 }
 
 void FinishOpeningAhead() {
