@@ -9,6 +9,7 @@
 #include "pack/audio/ConvertedSound.h"
 #include "platform/Process.h"
 
+#include <atomic>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -21,26 +22,45 @@ using audio_output::TAudioOutput;
 struct TGameAudio::TConversionAhead {
     std::vector<std::vector<uint8_t>> Bytes;
     std::vector<TGameSoundRecord> Sounds;
+    // One a sound, written by whichever thread converted it.
     std::vector<std::shared_ptr<TConvertedSound>> Converted;
+    // The next sound nobody has begun; each is claimed by one thread only.
+    std::atomic<size_t> Next{0};
     std::thread Thread;
 
     void Run() {
         // It gives way to the display's start, which the first frame waits for.
         platform::YieldThisThreadsTurn();
-        for (const TGameSoundRecord &sound : Sounds) {
+        ConvertRemaining();
+    }
+    // What was converted. The sounds the thread has not begun are converted here: on a busy
+    // machine a thread that gives way may hardly run, and the start must not wait on it.
+    std::vector<std::shared_ptr<TConvertedSound>> Take() {
+        ConvertRemaining();
+        Join();
+        std::vector<std::shared_ptr<TConvertedSound>> done;
+        for (std::shared_ptr<TConvertedSound> &converted : Converted)
+            if (converted)
+                done.push_back(std::move(converted));
+        return done;
+    }
+    // Unwanted after all (the display failed, say): nothing more is begun, and only the sound
+    // under way is waited for.
+    ~TConversionAhead() {
+        Next = Sounds.size();
+        Join();
+    }
+
+  private:
+    void ConvertRemaining() {
+        for (size_t i = Next++; i < Sounds.size(); i = Next++) {
             try {
-                Converted.push_back(Convert(sound));
+                Converted[i] = Convert(Sounds[i]);
             } catch (...) {
             }
         }
     }
-    // What was converted, once the thread is through.
-    std::vector<std::shared_ptr<TConvertedSound>> Take() {
-        if (Thread.joinable())
-            Thread.join();
-        return std::move(Converted);
-    }
-    ~TConversionAhead() {
+    void Join() {
         if (Thread.joinable())
             Thread.join();
     }
@@ -116,6 +136,7 @@ void TGameAudio::ConvertSoon() {
             sound.Data = ahead->Bytes.back().data();
             ahead->Sounds.push_back(sound);
         }
+        ahead->Converted.resize(ahead->Sounds.size());
         ahead->Thread = std::thread([into = ahead.get()] { into->Run(); });
     } catch (const std::bad_alloc &) {
         return; // the start converts them itself

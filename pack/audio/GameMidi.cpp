@@ -80,7 +80,11 @@ struct TMidiEngineStart {
     std::exception_ptr Error;
     std::optional<TSong> Song;
 
-    ~TMidiEngineStart() { Join(); }
+    // A making still held is dropped unbegun: nobody showed a frame, so nobody will play.
+    ~TMidiEngineStart() {
+        Drop();
+        Join();
+    }
     // Waits for the making to be through.
     void Join() {
         if (!Thread.joinable())
@@ -92,18 +96,27 @@ struct TMidiEngineStart {
     }
     // Before the thread starts: the making waits for LetGo.
     void HoldBack() { FGo = false; }
-    // A held making may begin.
+    // A held making may begin (unless it was dropped).
     void LetGo() {
         {
             std::lock_guard<std::mutex> guard(FGoLock);
-            FGo = true;
+            FGo = FGo || !FDropped;
         }
         FGoSignal.notify_all();
     }
-    // On the thread: waits until the making may begin.
-    void WaitToGo() {
+    // A held making will not begin.
+    void Drop() {
+        {
+            std::lock_guard<std::mutex> guard(FGoLock);
+            FDropped = !FGo;
+        }
+        FGoSignal.notify_all();
+    }
+    // On the thread: waits until the making may begin; false when it was dropped instead.
+    bool WaitToGo() {
         std::unique_lock<std::mutex> lock(FGoLock);
-        FGoSignal.wait(lock, [this] { return FGo; });
+        FGoSignal.wait(lock, [this] { return FGo || FDropped; });
+        return FGo;
     }
     // The music is asked for.
     void Want() {
@@ -129,6 +142,7 @@ struct TMidiEngineStart {
     std::mutex FGoLock;
     std::condition_variable FGoSignal;
     bool FGo = true;
+    bool FDropped = false;
     std::mutex FTellLock;
     bool FWanted = false;
     bool FThrough = false;
@@ -184,8 +198,8 @@ void TGameMidi::StartMusicEngine(bool held) {
         // It gives way to the display's start, which the first frame waits for.
         start->Thread = std::thread([make, into = start.get()] {
             platform::YieldThisThreadsTurn();
-            into->WaitToGo();
-            make();
+            if (into->WaitToGo())
+                make();
         });
     } catch (const std::system_error &) {
         // No thread to be had: the engine is made here instead.

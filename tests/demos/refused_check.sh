@@ -24,7 +24,7 @@ mkdir folder.vdm
 
 failed=0
 while IFS='|' read -r file expected; do
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "$vorlan" --window \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 120 "$vorlan" --window \
         --music "$music" --score-file "$work/score.dat" --timedemo "$file" >out 2>err
     status=$?
     line=$(cat err)

@@ -18,7 +18,7 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r name environment <<<"$entry"
     # shellcheck disable=SC2086
     (cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER \
-        $environment XDG_CONFIG_HOME="$work/config" timeout 30 ./Vorlan) >"$work/out" 2>"$work/err"
+        $environment XDG_CONFIG_HOME="$work/config" timeout -k 5 30 ./Vorlan) >"$work/out" 2>"$work/err"
     status=$?
     echo "$name: exit status $status; stderr:"
     cat "$work/err"

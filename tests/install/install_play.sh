@@ -99,7 +99,7 @@ echo "score written to \$XDG_DATA_HOME/vorlan/Highscore.dat, vorlan-score reads 
 # Without HOME (nor XDG_DATA_HOME) the installed game has no home for its score: it says where
 # the score goes instead, before anything else (here the missing display ends it).
 (cd "$work/elsewhere" && env -u HOME -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY \
-    timeout 30 "$root/usr/games/vorlan") >/dev/null 2>"$work/homeless.err"
+    timeout -k 5 30 "$root/usr/games/vorlan") >/dev/null 2>"$work/homeless.err"
 grep -qxF "vorlan: HOME is not set: the score is kept in ./Highscore.dat" "$work/homeless.err" ||
     fail "without HOME, no word of where the score goes: $(cat "$work/homeless.err")"
 echo "without HOME: says the score is kept in ./Highscore.dat"

@@ -172,7 +172,7 @@ TEST(Music, WhileTheEngineIsMadeTheFileIsReadAtOnceAndAComponentGoneWaitsForIt) 
 
 // The game holds the engine's making back until its first frame is out: a held making does not
 // begin on its own, and begins once it is let go or once the engine is waited for.
-TEST(Music, AHeldEngineBeginsWhenLetGoOrWaitedFor) {
+TEST(Music, AHeldEngineBeginsOnlyWhenLetGoOrWaitedFor) {
     TDiskAudio disk("heldback");
     for (const bool letGo : {true, false}) {
         SCOPED_TRACE(letGo ? "let go" : "waited for");
@@ -193,6 +193,14 @@ TEST(Music, AHeldEngineBeginsWhenLetGoOrWaitedFor) {
         EXPECT_TRUE(midi->HasEngine());
         EXPECT_FALSE(held.GaveUp());
     }
+    // Neither happens when the display fails before the first frame: the music goes with its
+    // making unbegun, and the game's end waits for no soundfont.
+    THeldSoundFont held;
+    {
+        TComponent form(nullptr);
+        (new TGameMidi(&form))->StartMusicEngine(true);
+    }
+    EXPECT_FALSE(held.Held());
 }
 
 TEST(Music, LoadingFailsNamingTheFile) {

@@ -22,7 +22,7 @@ echo "recorded a round with $hits hits ($(stat -c %s "$work/short.vdm") bytes)"
 [ -s "$work/short.vdm" ] || fail "no demo written"
 
 start_xvfb "$work" 1024x768 || fail "Xvfb did not start"
-line=$(cd "$work" && SDL_AUDIODRIVER=dummy timeout 200 "$build/Vorlan" --window \
+line=$(cd "$work" && SDL_AUDIODRIVER=dummy timeout -k 5 200 "$build/Vorlan" --window \
     --music "$build/hintergrund.mid" --playdemo short.vdm 2>"$work/err")
 status=$?
 echo "playdemo: $line $(cat "$work/err")"
