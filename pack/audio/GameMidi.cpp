@@ -7,7 +7,6 @@
 #include "pack/audio/MidiEngine.h"
 #include "pack/audio/MidiSequence.h"
 #include "platform/Audio.h"
-#include "platform/Process.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -195,9 +194,10 @@ void TGameMidi::StartMusicEngine(bool held) {
         into->Through();
     };
     try {
-        // It gives way to the display's start, which the first frame waits for.
+        // At its own priority: the round's start waits for it, and a thread that gave way to
+        // the others could be starved for seconds on a busy machine. A held making stays out of
+        // the display's way by beginning after the first frame.
         start->Thread = std::thread([make, into = start.get()] {
-            platform::YieldThisThreadsTurn();
             if (into->WaitToGo())
                 make();
         });
