@@ -12,10 +12,6 @@ std::string ExecutableFolder();
 uint64_t ProcessCpuMicroseconds();
 // The process's id: for names that must differ between processes running at once.
 int ProcessId();
-// The calling thread gives way to the others of the process (and of the system) when they want
-// the processor: for work done ahead on a thread of its own that must not slow the thread
-// everybody waits for. Nothing happens where the system does not allow it.
-void YieldThisThreadsTurn();
 // Opens /dev/null on whichever of the standard input, output and error was closed at the
 // start (as `2>&-` does), before anything else opens a file: else the next file opened (the X
 // connection, say) would take its number, and a line for stderr would land in it.

@@ -7,7 +7,6 @@
 #include "framework/RunStats.h"
 #include "pack/audio/AudioOutput.h"
 #include "pack/audio/ConvertedSound.h"
-#include "platform/Process.h"
 
 #include <atomic>
 #include <new>
@@ -28,13 +27,9 @@ struct TGameAudio::TConversionAhead {
     std::atomic<size_t> Next{0};
     std::thread Thread;
 
-    void Run() {
-        // It gives way to the display's start, which the first frame waits for.
-        platform::YieldThisThreadsTurn();
-        ConvertRemaining();
-    }
+    void Run() { ConvertRemaining(); }
     // What was converted. The sounds the thread has not begun are converted here: on a busy
-    // machine a thread that gives way may hardly run, and the start must not wait on it.
+    // machine the thread may hardly have run, and the start must not wait on it.
     std::vector<std::shared_ptr<TConvertedSound>> Take() {
         ConvertRemaining();
         Join();

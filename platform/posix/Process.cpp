@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -19,12 +18,6 @@ std::string ExecutableFolder() {
         return "./";
     const std::string exe(path, static_cast<size_t>(n));
     return exe.substr(0, exe.rfind('/') + 1);
-}
-
-void YieldThisThreadsTurn() {
-    // On Linux a thread's nice value is its own: the thread id in place of a process id.
-    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
-    ::setpriority(PRIO_PROCESS, thread, 10);
 }
 
 uint64_t ProcessCpuMicroseconds() {
