@@ -194,9 +194,7 @@ void TGameMidi::StartMusicEngine(bool held) {
         into->Through();
     };
     try {
-        // At its own priority: the round's start waits for it, and a thread that gave way to
-        // the others could be starved for seconds on a busy machine. A held making stays out of
-        // the display's way by beginning after the first frame.
+        // A held making stays out of the display's start by beginning after the first frame.
         start->Thread = std::thread([make, into = start.get()] {
             if (into->WaitToGo())
                 make();
