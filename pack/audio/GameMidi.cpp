@@ -94,28 +94,16 @@ struct TMidiEngineStart {
         Thread.join();
     }
     // Before the thread starts: the making waits for LetGo.
-    void HoldBack() { FGo = false; }
-    // A held making may begin (unless it was dropped).
-    void LetGo() {
-        {
-            std::lock_guard<std::mutex> guard(FGoLock);
-            FGo = FGo || !FDropped;
-        }
-        FGoSignal.notify_all();
-    }
+    void HoldBack() { FGo = TGo::Held; }
+    // A held making may begin.
+    void LetGo() { Decide(TGo::Go); }
     // A held making will not begin.
-    void Drop() {
-        {
-            std::lock_guard<std::mutex> guard(FGoLock);
-            FDropped = !FGo;
-        }
-        FGoSignal.notify_all();
-    }
+    void Drop() { Decide(TGo::Dropped); }
     // On the thread: waits until the making may begin; false when it was dropped instead.
     bool WaitToGo() {
         std::unique_lock<std::mutex> lock(FGoLock);
-        FGoSignal.wait(lock, [this] { return FGo || FDropped; });
-        return FGo;
+        FGoSignal.wait(lock, [this] { return FGo != TGo::Held; });
+        return FGo == TGo::Go;
     }
     // The music is asked for.
     void Want() {
@@ -138,10 +126,19 @@ struct TMidiEngineStart {
         }
     }
 
+    // Whether the making may begin: decided once, by the first LetGo or Drop.
+    enum class TGo { Held, Go, Dropped };
+    void Decide(TGo to) {
+        {
+            std::lock_guard<std::mutex> guard(FGoLock);
+            if (FGo == TGo::Held)
+                FGo = to;
+        }
+        FGoSignal.notify_all();
+    }
     std::mutex FGoLock;
     std::condition_variable FGoSignal;
-    bool FGo = true;
-    bool FDropped = false;
+    TGo FGo = TGo::Go;
     std::mutex FTellLock;
     bool FWanted = false;
     bool FThrough = false;

@@ -6,6 +6,7 @@
 #include "assets/GameSoundLib.h"
 #include "assets/GameSounds.h"
 #include "framework/Stream.h"
+#include "pack/audio/GameAudio.h"
 #include "platform/Process.h"
 #include "support/MidiWriter.h"
 #include "support/SoundLibrary.h"
@@ -45,6 +46,17 @@ inline std::string TempPath(const std::string &name) {
 inline void Wait(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+// A form with a sound library and the audio component, counting the component's starts.
+struct TAudioForm {
+    TComponent Form{nullptr};
+    TGameSoundLib *Lib = new TGameSoundLib(&Form);
+    TGameAudio *Audio = new TGameAudio(&Form);
+    int Initialized = 0;
+    TAudioForm() {
+        Audio->OnInitialize = [this](TComponent *) { ++Initialized; };
+    }
+};
 
 // What the disk driver wrote: interleaved left/right frames.
 struct TCapture {

@@ -15,10 +15,7 @@ using namespace audio_test;
 namespace {
 
 // The sound components of a game form, with one sound.
-struct TSoundForm {
-    TComponent Form{nullptr};
-    TGameSoundLib *Lib = new TGameSoundLib(&Form);
-    TGameAudio *Audio = new TGameAudio(&Form);
+struct TSoundForm : TAudioForm {
     TGameMidi *Midi = new TGameMidi(&Form);
     TSoundForm() {
         FillSounds(Lib->Sounds(), {TTone{}});

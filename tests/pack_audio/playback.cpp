@@ -11,12 +11,6 @@ using namespace audio_test;
 
 namespace {
 
-struct TAudioForm {
-    TComponent Form{nullptr};
-    TGameSoundLib *Lib = new TGameSoundLib(&Form);
-    TGameAudio *Audio = new TGameAudio(&Form);
-};
-
 // A 450 Hz tone of whole periods (98 samples each): as a loop it joins without a step.
 TTone LoopTone() {
     TTone t;

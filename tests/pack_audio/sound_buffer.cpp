@@ -22,16 +22,6 @@ std::string ErrorOf(const std::function<void()> &call) {
     return "";
 }
 
-struct TAudioForm {
-    TComponent Form{nullptr};
-    TGameSoundLib *Lib = new TGameSoundLib(&Form);
-    TGameAudio *Audio = new TGameAudio(&Form);
-    int Initialized = 0;
-    TAudioForm() {
-        Audio->OnInitialize = [this](TComponent *) { ++Initialized; };
-    }
-};
-
 // The system reports a removed playback device as it would for a real one.
 void RemoveDevice() {
     platform::audio::SimulateDeviceRemoval();
