@@ -42,7 +42,7 @@ bool MakeFolders(const std::string &path, std::string &error) {
         if (end == std::string::npos)
             break;
     }
-    struct stat info {};
+    struct stat info = {};
     if (::stat(path.c_str(), &info) != 0)
         return Failed(path, error);
     if (!S_ISDIR(info.st_mode)) {

@@ -19,7 +19,7 @@ std::string Lower(std::string text) {
 }
 
 bool FileExists(const std::string &path) {
-    struct stat info {};
+    struct stat info = {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

@@ -85,11 +85,9 @@ TEST(Fonts, TheTwinTheNearestFaceOrNothing) {
 TEST(Fonts, TheCanvasWritesWithTheStandInAndFailsWithoutAnyFont) {
     ASSERT_TRUE(TFontPlaces::FontconfigThere()) << TFontPlaces::NoFontconfig;
     std::vector<uint8_t> bits(200 * 60, 0);
-    TGameCanvas canvas(
-        [&bits] {
-            return TPixels{bits.data(), 200, 60, 200};
-        },
-        []() -> const TPaletteEntry * { return nullptr; });
+    const auto pixels = [&bits] { return TPixels{bits.data(), 200, 60, 200}; };
+    const auto noPalette = []() -> const TPaletteEntry * { return nullptr; };
+    TGameCanvas canvas(pixels, noPalette);
     canvas.Font.Name = "Times New Roman";
     canvas.Font.Style = {fsBold};
     canvas.Font.Size = 20;
@@ -105,11 +103,7 @@ TEST(Fonts, TheCanvasWritesWithTheStandInAndFailsWithoutAnyFont) {
     }
     {
         TFontPlaces places;
-        TGameCanvas bare(
-            [&bits] {
-                return TPixels{bits.data(), 200, 60, 200};
-            },
-            []() -> const TPaletteEntry * { return nullptr; });
+        TGameCanvas bare(pixels, noPalette);
         bare.Font = canvas.Font;
         try {
             bare.TextOut(2, 2, "Treffer: 0");

@@ -30,11 +30,8 @@ class Text : public ::testing::Test {
             background[i] = static_cast<uint8_t>(1 + (i * 7) % 199); // never 0 nor a text colour
     }
     std::unique_ptr<TGameCanvas> CanvasOn(std::vector<uint8_t> &bits) {
-        return std::make_unique<TGameCanvas>(
-            [&bits] {
-                return TPixels{bits.data(), W, H, W};
-            },
-            [this] { return palette.data(); });
+        const auto pixels = [&bits] { return TPixels{bits.data(), W, H, W}; };
+        return std::make_unique<TGameCanvas>(pixels, [this] { return palette.data(); });
     }
 
     std::array<TPaletteEntry, 256> palette{};

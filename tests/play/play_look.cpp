@@ -205,11 +205,7 @@ class HitsWriter {
   public:
     HitsWriter(const TGameImages &images, int32_t size, TColor colour)
         : FImages(images), FBits(static_cast<size_t>(ScreenWidth) * ScreenHeight),
-          FCanvas(
-              [this] {
-                  return TPixels{FBits.data(), ScreenWidth, ScreenHeight, ScreenWidth};
-              },
-              [this] { return FImages.Palette(); }) {
+          FCanvas([this] { return Pixels(); }, [this] { return FImages.Palette(); }) {
         FCanvas.Brush.Style = bsClear;
         FCanvas.Font.Name = "Times New Roman";
         FCanvas.Font.Style = {fsBold};
@@ -231,6 +227,8 @@ class HitsWriter {
     }
 
   private:
+    TPixels Pixels() { return {FBits.data(), ScreenWidth, ScreenHeight, ScreenWidth}; }
+
     const TGameImages &FImages;
     std::vector<uint8_t> FBits;
     TGameCanvas FCanvas;
