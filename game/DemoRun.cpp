@@ -15,12 +15,26 @@ uint64_t GameDataDigest(const uint8_t *data, size_t size) {
     return digest.Value();
 }
 
-demo::TDigests RoundDigests(TVorlanform &form, uint64_t nowMs) {
+demo::TDigests RoundDigests(TVorlanform &form, uint64_t nowMs, bool textApart) {
     demo::TDigests result;
     demo_format::TDigest page;
     if (form.Screen && form.Screen->Primary()) {
         const TGameSurface &shown = *form.Screen->Primary();
-        page.Add(shown.Bits(), size_t(shown.Width()) * size_t(shown.Height()));
+        const size_t pixels = size_t(shown.Width()) * size_t(shown.Height());
+        if (textApart) {
+            page.Add(shown.BitsWithoutText(), pixels);
+            for (const TTextWritten &text : shown.TextsWritten()) {
+                for (const int64_t value :
+                     {int64_t{text.X}, int64_t{text.Y}, int64_t{text.Size}, int64_t{text.Styles},
+                      int64_t{text.Ink}, int64_t{text.Filled}, int64_t{text.Fill},
+                      int64_t(text.Text.size()), int64_t(text.FontName.size())})
+                    page.AddValue(value);
+                page.Add(text.Text.data(), text.Text.size());
+                page.Add(text.FontName.data(), text.FontName.size());
+            }
+        } else {
+            page.Add(shown.Bits(), pixels);
+        }
         const auto &colours = form.Screen->ShownColors();
         page.Add(colours.data(), sizeof(uint32_t) * colours.size());
     }
@@ -77,9 +91,15 @@ demo::TSession *TDemoRun::Session() const {
     return FPlayer.get();
 }
 
+bool TDemoRun::TextApart() const {
+    return !FPlayer || FPlayer->Header().Version >= demo_format::VersionTextApart;
+}
+
 void TDemoRun::Attach(TVorlanform &form) {
     if (!Session() || !form.Screen)
         return;
+    if (TextApart())
+        form.Screen->KeepTextApart();
     form.Screen->OnPresented = [this, &form](const std::array<uint32_t, 256> &) {
         demo::TSession &session = *Session();
         if (FMode == TDemoMode::Time) {
@@ -90,7 +110,7 @@ void TDemoRun::Attach(TVorlanform &form) {
                 FFrameUs.push_back(now - FLastFrameUs);
             FLastFrameUs = now;
         }
-        session.FrameShown([&] { return RoundDigests(form, session.NowMsOfRun()); });
+        session.FrameShown([&] { return RoundDigests(form, session.NowMsOfRun(), TextApart()); });
     };
 }
 
@@ -121,7 +141,7 @@ int TDemoRun::Finish(TVorlanform *form, int exitCode, std::string &line) {
     if (!session)
         return exitCode;
     const uint64_t nowMs = session->NowMsOfRun();
-    const demo::TDigests last = form ? RoundDigests(*form, nowMs) : demo::TDigests{};
+    const demo::TDigests last = form ? RoundDigests(*form, nowMs, TextApart()) : demo::TDigests{};
     const int32_t hits = form ? form->Game.Hits : 0;
     if (FRecorder) {
         const std::string failure = FRecorder->Finish(last);

@@ -17,8 +17,10 @@ class TVorlanform;
 // The digest of the game data played: the form's stored description, both libraries in it.
 uint64_t GameDataDigest(const uint8_t *data, size_t size);
 // The page as composed (its palette indexes and the colours shown) and the round's state
-// (phase, score, time left, the target's place, the scroll, the mouse).
-demo::TDigests RoundDigests(TVorlanform &form, uint64_t nowMs);
+// (phase, score, time left, the target's place, the scroll, the mouse). With textApart the
+// page's texts count as asked for (words, place, font asked, colour), not as the letters the
+// machine's fonts drew: the screen must keep them apart (TGameScreen::KeepTextApart).
+demo::TDigests RoundDigests(TVorlanform &form, uint64_t nowMs, bool textApart);
 
 class TDemoRun {
   public:
@@ -35,6 +37,8 @@ class TDemoRun {
   private:
     demo::TSession *Session() const;
     std::string TimingLine(int32_t hits) const;
+    // Whether the demo's checks see the page's texts as asked for (format 2 on), or as drawn.
+    bool TextApart() const;
 
     TDemoMode FMode = TDemoMode::None;
     std::string FFile;

@@ -197,12 +197,27 @@ void TGameCanvas::TextOut(int32_t x, int32_t y, const std::string &text) {
         ink.Font = font;
         ink.Text = text;
     }
-    const TPixels dest = FPixels();
-    if (Brush.Style != bsClear)
-        FillClipped(dest, x, y, int64_t{x} + ink.Width, int64_t{y} + ink.Height,
-                    NearestIndex(Brush.Color));
     // Written directly, not by the keyed copy: an ink of index 0 must show too.
     const uint8_t index = NearestIndex(Font.Color);
+    const bool filled = Brush.Style != bsClear;
+    const uint8_t fill = filled ? NearestIndex(Brush.Color) : 0;
+    if (OnWriting) {
+        TTextWritten written;
+        written.X = x;
+        written.Y = y;
+        written.Text = text;
+        written.FontName = Font.Name;
+        for (const TFontStyle style : Font.Style)
+            written.Styles |= 1u << style;
+        written.Size = Font.Size;
+        written.Ink = index;
+        written.Filled = filled;
+        written.Fill = fill;
+        OnWriting(written);
+    }
+    const TPixels dest = FPixels();
+    if (filled)
+        FillClipped(dest, x, y, int64_t{x} + ink.Width, int64_t{y} + ink.Height, fill);
     for (const TInkRun &run : ink.Runs) {
         const int64_t row = int64_t{y} + run.Row;
         const int64_t left = int64_t{x} + run.Left;

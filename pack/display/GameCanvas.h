@@ -33,6 +33,21 @@ struct TBrush {
     TColor Color = clWhite;
 };
 
+// A text as it was asked to be written: the same on every machine, whichever font file and
+// renderer draw its letters there.
+struct TTextWritten {
+    int32_t X = 0;
+    int32_t Y = 0;
+    std::string Text;
+    std::string FontName;
+    uint32_t Styles = 0; // one bit per TFontStyle
+    int32_t Size = 0;
+    uint8_t Ink = 0;     // the palette index of the letters
+    bool Filled = false; // a box behind the letters, of palette index Fill
+    uint8_t Fill = 0;
+    bool operator==(const TTextWritten &) const = default;
+};
+
 class TGameCanvas : public TCanvas {
   public:
     // pixels: where the text goes (asked afresh each time, the surface may swap its memory);
@@ -48,6 +63,8 @@ class TGameCanvas : public TCanvas {
     // Writes the text with its top-left corner at (x, y); takes the drawing context if it is not
     // held yet.
     void TextOut(int32_t x, int32_t y, const std::string &text);
+    // Told of each text just before its letters go onto the pixels.
+    std::function<void(const TTextWritten &)> OnWriting;
     // Width and height in pixels the text would take.
     void TextExtent(const std::string &text, int32_t &width, int32_t &height);
     bool HandleAllocated() const { return FHandle; }

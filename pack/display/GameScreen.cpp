@@ -155,6 +155,15 @@ void TGameScreen::MakePages() {
     } catch (const std::bad_alloc &) {
         throw Exception(display_text::Background);
     }
+    if (FKeepTextApart)
+        KeepTextApart();
+}
+
+void TGameScreen::KeepTextApart() {
+    FKeepTextApart = true;
+    for (TGameSurface *page : {FFront.get(), FBack.get()})
+        if (page)
+            page->KeepTextApart(true);
 }
 
 void TGameScreen::Finalize() {

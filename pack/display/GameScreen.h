@@ -90,6 +90,9 @@ class TGameScreen : public TComponent {
     void Initialize();
     bool Initialized() const { return FInitialized; }
 
+    // Both pages keep their texts apart from the pictures (TGameSurface::KeepTextApart), now
+    // and whenever they are made anew.
+    void KeepTextApart();
     TGameSurface *BackBuffer() { return FBack.get(); }
     TGameSurface *Primary() { return FFront.get(); }
     TGameSurface *ImageSurface(int32_t index);
@@ -148,6 +151,7 @@ class TGameScreen : public TComponent {
     std::unique_ptr<platform::TVideo> FVideo;
     std::unique_ptr<TGameSurface> FFront;
     std::unique_ptr<TGameSurface> FBack;
+    bool FKeepTextApart = false;
     std::vector<std::unique_ptr<TGameSurface>> FImages;
     // The palette and the lost signal the surfaces share.
     TSurfaceShare FShare;

@@ -15,13 +15,36 @@ void TGameSurface::Draw(int32_t x, int32_t y, TGameSurface *source, bool transpa
         throw Exception(display_text::DrawFailed);
     if (FShare && FShare->Lost)
         return;
+    if (!FTexts.empty()) {
+        const bool coversAll = !transparent && x <= 0 && y <= 0 &&
+                               int64_t{x} + source->Width() >= FWidth &&
+                               int64_t{y} + source->Height() >= FHeight;
+        if (coversAll)
+            FTexts.clear();
+        else
+            BlitIndexed({FUnderText.data(), FWidth, FHeight, FWidth}, x, y, source->ConstPixels(),
+                        transparent);
+    }
     BlitIndexed(Pixels(), x, y, source->ConstPixels(), transparent);
 }
 
 void TGameSurface::Erase(uint8_t index) {
     if (FShare && FShare->Lost)
         return;
+    FTexts.clear();
     FillIndexed(Pixels(), index);
+}
+
+void TGameSurface::KeepTextApart(bool keep) {
+    FTexts.clear();
+    if (FCanvas)
+        FCanvas->OnWriting = nullptr;
+    if (keep)
+        Canvas().OnWriting = [this](const TTextWritten &text) {
+            if (FTexts.empty())
+                FUnderText = FBits;
+            FTexts.push_back(text);
+        };
 }
 
 TGameCanvas &TGameSurface::Canvas() {

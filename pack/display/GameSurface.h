@@ -56,12 +56,26 @@ class TGameSurface {
     TGameCanvas &Canvas();
     void ReleaseCanvas();
 
-    // The pages swap their pixels at a flip; images never do.
+    // The pages swap their pixels at a flip (and what is kept of their texts); images never do.
     void SwapBits(TGameSurface &other) {
         FBits.swap(other.FBits);
         FSpans.clear();
         other.FSpans.clear();
+        FUnderText.swap(other.FUnderText);
+        FTexts.swap(other.FTexts);
     }
+
+    // A page can keep what it shows apart from the letters written on it: the pixels as the
+    // pictures left them, and the texts as they were asked for. A demo's checks compare those,
+    // so that a page whose letters another machine's fonts drew still checks the same. Pictures
+    // drawn after a text go under it too; a picture or an erase that covers the whole page
+    // forgets the texts before it.
+    void KeepTextApart(bool keep);
+    // The pixels but for the letters of the texts written since the page was last covered whole.
+    const uint8_t *BitsWithoutText() const {
+        return FTexts.empty() ? FBits.data() : FUnderText.data();
+    }
+    const std::vector<TTextWritten> &TextsWritten() const { return FTexts; }
 
   private:
     const TSurfaceShare *FShare;
@@ -70,4 +84,6 @@ class TGameSurface {
     std::vector<uint8_t> FBits;
     std::vector<TRowSpan> FSpans;
     std::unique_ptr<TGameCanvas> FCanvas;
+    std::vector<uint8_t> FUnderText;
+    std::vector<TTextWritten> FTexts;
 };

@@ -12,7 +12,7 @@ size=$(stat -c %s "$good")
 
 printf 'hello\n' >text.vdm
 # The format version, little-endian after the 8-byte signature.
-{ head -c 8 "$good"; printf '\x02\x00'; tail -c +11 "$good"; } >newer.vdm
+{ head -c 8 "$good"; printf '\x03\x00'; tail -c +11 "$good"; } >newer.vdm
 # The last byte of the data digest (the header: signature, version, the game's version as a
 # counted text, then 8 bytes of digest).
 vlen=$(od -An -tu1 -j10 -N1 "$good" | tr -d ' ')
@@ -40,7 +40,7 @@ while IFS='|' read -r file expected; do
     fi
 done <<'TABLE'
 text.vdm|not a Vorlan demo
-newer.vdm|a demo of a newer format \(version 2; this game plays version 1\)
+newer.vdm|a demo of a newer format \(version 3; this game plays version 2\)
 otherdata.vdm|made with other game data \(vorlan .*\)
 cut.vdm|the demo ends early at [0-9]+\.[0-9] s
 missing.vdm|No such file or directory
