@@ -4,6 +4,7 @@
 #include "platform/Focus.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace demo {
@@ -48,9 +49,12 @@ void TSession::FrameShown(const TDigestFn &digests) {
     ++FFrames;
     if (!FInstalled || ElapsedUs() < FNextCheckUs)
         return;
-    // One check a second of the run's time, however long a frame took.
-    while (FNextCheckUs <= ElapsedUs())
-        FNextCheckUs += 1'000'000;
+    // One check a second of the run's time, however long a frame took: the next one is the
+    // first whole second after now, found in one step, since a demo's clock may leap by ages.
+    const uint64_t second = 1'000'000;
+    const uint64_t steps = (ElapsedUs() - FNextCheckUs) / second + 1;
+    FNextCheckUs =
+        steps > (UINT64_MAX - FNextCheckUs) / second ? UINT64_MAX : FNextCheckUs + steps * second;
     Check(digests());
 }
 

@@ -156,6 +156,37 @@ TEST_F(DemoSession, OutOfStep) {
     }
 }
 
+// A demo is a stranger's file: a clock that leaps by ages (2^52 ms) is one check, then play goes
+// on.
+TEST_F(DemoSession, AClockLeapingByAgesIsCheckedOnceAndPlayGoesOn) {
+    auto frames = [&](demo::TSession &session) {
+        int checks = 0;
+        for (const uint64_t ms : {uint64_t{16}, uint64_t{1} << 52, uint64_t{16}, uint64_t{16}}) {
+            Clock.Advance(ms);
+            platform::Clock().NowUs();
+            session.FrameShown([&] {
+                ++checks;
+                return demo::TDigests{7, 9};
+            });
+        }
+        return checks;
+    };
+    demo_format::THeader header;
+    header.GameVersion = "test";
+    {
+        demo::TRecorder recorder(Path, header);
+        recorder.Install();
+        platform::Clock().NowUs();
+        EXPECT_EQ(frames(recorder), 1);
+        EXPECT_EQ(recorder.Finish({1, 2}), "");
+    }
+    auto player = demo::TPlayer::Load(Path, demo::TPace::AsFastAsPossible);
+    player->Install();
+    platform::Clock().NowUs();
+    EXPECT_EQ(frames(*player), 1);
+    EXPECT_EQ(player->Finish({1, 2}), "");
+}
+
 TEST_F(DemoSession, AKilledRecordingPlaysToWhereItStops) {
     Record();
     std::ifstream in(Path, std::ios::binary);
