@@ -138,6 +138,12 @@ int main(int argc, char **argv) {
     if (!demoLine.empty()) {
         std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", demoLine.c_str());
         std::fflush(exitCode == 0 ? stdout : stderr);
+        // A timing or a count that did not arrive is a failure too, as for --help.
+        if (const std::string error = platform::StandardOutputError();
+            exitCode == 0 && !error.empty()) {
+            std::fprintf(stderr, "vorlan: standard output: %s\n", error.c_str());
+            exitCode = 1;
+        }
     }
     if (keepsSettings)
         settingsFile.Save();

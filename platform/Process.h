@@ -17,6 +17,7 @@ int ProcessId();
 // connection, say) would take its number, and a line for stderr would land in it.
 void KeepStandardStreamsOpen();
 // Flushes the standard output; "" when everything written to it arrived, else the system's
-// words for what went wrong (a full disk, a closed pipe), for a line on stderr and exit 1.
+// words for what went wrong (a full disk, a closed pipe, an output closed at the start), for a
+// line on stderr and exit 1.
 std::string StandardOutputError();
 } // namespace platform

@@ -37,8 +37,9 @@ void KeepStandardStreamsOpen() {
     for (int handle = 0; handle <= 2; ++handle) {
         if (::fcntl(handle, F_GETFD) != -1 || errno != EBADF)
             continue;
-        // The lowest free number: the one just found closed.
-        const int opened = ::open("/dev/null", handle == 0 ? O_RDONLY : O_WRONLY);
+        // The lowest free number: the one just found closed. The standard output is opened for
+        // reading only, so that text written to it fails as on the closed one and is told.
+        const int opened = ::open("/dev/null", handle == 2 ? O_WRONLY : O_RDONLY);
         if (opened >= 0 && opened != handle)
             ::close(opened);
     }

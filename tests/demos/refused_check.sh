@@ -47,4 +47,24 @@ missing.vdm|No such file or directory
 pipe.vdm|not a file \(a folder, a pipe or a device\)
 folder.vdm|not a file \(a folder, a pipe or a device\)
 TABLE
+
+# A good demo whose timing line cannot be written: one line on stderr, status 1, no score.
+while IFS='|' read -r name redirect expected; do
+    eval "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 120 \"\$vorlan\" --window \
+        --music \"\$music\" --score-file \"\$work/score.dat\" --timedemo \"\$good\" $redirect 2>err"
+    status=$?
+    line=$(cat err)
+    if [ "$status" -ne 1 ] || [ "$(wc -l <err)" -ne 1 ] || [ "$line" != "vorlan: standard output: $expected" ]; then
+        echo "FAILED $name: status $status, stderr '$line'"
+        failed=1
+    elif [ -e score.dat ]; then
+        echo "FAILED $name: the score file was written"
+        failed=1
+    else
+        echo "ok $name: $line"
+    fi
+done <<'TABLE'
+a full standard output|>/dev/full|No space left on device
+a closed standard output|>&-|Bad file descriptor
+TABLE
 exit $failed
