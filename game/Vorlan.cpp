@@ -25,6 +25,9 @@ void RegisterEmbeddedDescription();
 
 int main(int argc, char **argv) {
     platform::KeepStandardStreamsOpen();
+    // Under a file size limit the score's write fails as on a full disk: the end screen, its
+    // tune and the beep, the score of the round before kept whole.
+    platform::TakeFileSizeLimitAsWriteError();
     TGameCommandLine line;
     try {
         line = ParseGameCommandLine(std::vector<std::string>(argv + 1, argv + argc));

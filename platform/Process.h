@@ -16,6 +16,9 @@ int ProcessId();
 // start (as `2>&-` does), before anything else opens a file: else the next file opened (the X
 // connection, say) would take its number, and a line for stderr would land in it.
 void KeepStandardStreamsOpen();
+// A write past the file size limit (ulimit -f) fails with an error the caller handles, instead
+// of the signal that would end the process.
+void TakeFileSizeLimitAsWriteError();
 // Flushes the standard output; "" when everything written to it arrived, else the system's
 // words for what went wrong (a full disk, a closed pipe, an output closed at the start), for a
 // line on stderr and exit 1.

@@ -19,6 +19,7 @@ TFileError::TKind TFileError::Kind() const {
         return TKind::AccessDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // the file size limit: as full as the disk, for this process
         return TKind::NoSpace;
     default:
         return TKind::Other;

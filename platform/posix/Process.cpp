@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -43,6 +44,10 @@ void KeepStandardStreamsOpen() {
         if (opened >= 0 && opened != handle)
             ::close(opened);
     }
+}
+
+void TakeFileSizeLimitAsWriteError() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string StandardOutputError() {

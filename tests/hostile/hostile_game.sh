@@ -31,6 +31,7 @@ play() {
     shift 5
     (
         cd "$dir" || exit 1
+        [ -z "${file_limit:-}" ] || ulimit -f "$file_limit"
         export SDL_AUDIODRIVER=dummy
         eval "exec \"$build/Vorlan\" --window \"\$@\" >\"$work/$name.out\" $redirect"
     ) &
@@ -123,6 +124,19 @@ full=/dev/full
 play score-device 1 "vorlan: $full: Zu wenig Speicherplatz" - "2>\"$work/score-device.err\"" \
     --nomusic --score-file "$full"
 [ -c "$full" ] || { echo "FAILED score-device: $full was replaced by a file"; failures=$((failures + 1)); }
+
+# A file size limit of nothing at the score's write: as for a full disk, the end screen and the
+# beep, status 0, and the score of the round before stays whole.
+case_dir score-size-limit && cp "$work/fifo/score.dat" "$dir/score.dat"
+cp "$dir/score.dat" "$work/score-size-limit.old"
+# Its stderr goes through a pipe: under the limit it could not be written into a file either.
+mkfifo "$work/score-size-limit.pipe"
+cat "$work/score-size-limit.pipe" >"$work/score-size-limit.err" &
+file_limit=0 play score-size-limit 1 "vorlan: score.dat: Zu wenig Speicherplatz" - \
+    "2>\"$work/score-size-limit.pipe\"" --nomusic --score-file score.dat
+wait $!
+cmp -s "$dir/score.dat" "$work/score-size-limit.old" ||
+    { echo "FAILED score-size-limit: the old score was changed"; failures=$((failures + 1)); }
 
 echo "$failures failed"
 [ "$failures" = 0 ]
