@@ -70,10 +70,11 @@ using TWriteFn =
     std::function<int64_t(TFile &file, const void *data, int64_t count, TFileError &error)>;
 
 // Makes the file at path hold the bytes: written under a temporary name beside it
-// (path.tmp-XXXXXX, locked while in use), synced, given the rights of any new file, then renamed
-// over it. A failure leaves the file as it was and no temporary file behind; temporary files of
-// the same name that a killed write left are removed first. Only a plain file (or nothing) is
-// replaced: a device or a named pipe at the path is written in place, a folder is refused.
+// (path.tmp-XXXXXX, locked while in use), synced, given the rights the file had (or those of
+// any new file), then renamed over it. A symbolic link stays: the file it leads to is replaced. A
+// failure leaves the file as it was and no temporary file behind; temporary files of the same name
+// that a killed write left are removed first. Only a plain file (or nothing) is replaced: a device
+// or a named pipe at the path is written in place, a folder is refused.
 TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
                        const TWriteFn &write = {});
 

@@ -3,6 +3,7 @@
 #include "platform/File.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,29 @@ void RemoveStaleTemporaries(const std::string &path) {
     ::closedir(dir);
 }
 
+// The path a write lands on once symbolic links are followed, so that a link into a dotfiles
+// repository or a synced folder stays a link and its target gets the new bytes. A dangling
+// link names the file to be made. False (ELOOP) for a chain of links that does not end.
+bool FollowLinks(const std::string &path, std::string &target, TFileError &error) {
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat status;
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (n <= 0)
+            return true;
+        std::string next(link, static_cast<size_t>(n));
+        const size_t slash = target.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next = target.substr(0, slash + 1) + next;
+        target = next;
+    }
+    error = TFileError(ELOOP);
+    return false;
+}
+
 // Something other than a plain file stands at the path (a device such as /dev/null, a named
 // pipe): it is written in place, as it is meant to be; never replaced by a plain file.
 TFileError WriteInPlace(const std::string &path, const void *data, int64_t size,
@@ -92,11 +116,16 @@ TFileError WriteInPlace(const std::string &path, const void *data, int64_t size,
 }
 } // namespace
 
-TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
+TFileError ReplaceFile(const std::string &linkedPath, const void *data, int64_t size,
                        const TWriteFn &write) {
     struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return S_ISDIR(status.st_mode) ? TFileError(EISDIR) : WriteInPlace(path, data, size, write);
+    const bool there = ::stat(linkedPath.c_str(), &status) == 0;
+    if (there && !S_ISREG(status.st_mode))
+        return S_ISDIR(status.st_mode) ? TFileError(EISDIR)
+                                       : WriteInPlace(linkedPath, data, size, write);
+    std::string path;
+    if (TFileError error; !FollowLinks(linkedPath, path, error))
+        return error;
     RemoveStaleTemporaries(path);
     std::string temp = path + TemporaryEnding + std::string(TemporaryRandom, 'X');
     const int handle = ::mkstemp(temp.data());
@@ -114,10 +143,11 @@ TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
     WriteAll(file, data, size, write, error);
     if (error)
         return giveUp(error);
-    // The temporary file is made private; give the file the rights any new file gets.
+    // The temporary file is made private; give it the rights the file had (a player may have
+    // made it private too), or those any new file gets.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(handle, 0666 & ~mask);
+    ::fchmod(handle, there ? status.st_mode & 0777 : 0666 & ~mask);
     if (const TFileError synced = file.Sync())
         return giveUp(synced);
     // Renamed while still open, so the lock holds until the file has its real name. The bytes

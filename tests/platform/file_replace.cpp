@@ -95,6 +95,54 @@ TEST_F(FileReplace, OnlyAPlainFileOrNothingIsReplaced) {
     EXPECT_EQ(Names(), names);
 }
 
+// A settings or score file that is a link into a dotfiles repository or a synced folder stays a
+// link: the file it leads to gets the bytes. A loop of links is refused, nothing made.
+TEST_F(FileReplace, ALinkStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directory(At("repo"));
+    std::ofstream(At("repo/vorlan.conf")) << "old";
+    fs::create_symlink("repo/vorlan.conf", At("relative"));
+    fs::create_symlink(At("repo/vorlan.conf"), At("absolute"));
+    fs::create_symlink("relative", At("link-to-link"));
+    fs::create_symlink("repo/new.conf", At("dangling"));
+    fs::create_symlink("loop-b", At("loop-a"));
+    fs::create_symlink("loop-a", At("loop-b"));
+    const struct {
+        const char *Link;
+        const char *Target;
+        int Error;
+    } cases[] = {
+        {"relative", "repo/vorlan.conf", 0},
+        {"absolute", "repo/vorlan.conf", 0},
+        {"link-to-link", "repo/vorlan.conf", 0},
+        {"dangling", "repo/new.conf", 0},
+        {"loop-a", nullptr, ELOOP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Link);
+        const std::string text = std::string("written through ") + c.Link;
+        EXPECT_EQ(Replace(At(c.Link), text).Code(), c.Error);
+        EXPECT_TRUE(fs::is_symlink(At(c.Link)));
+        if (c.Target) {
+            EXPECT_EQ(Text(At(c.Target)), text);
+        }
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"absolute", "dangling", "link-to-link", "loop-a",
+                                                 "loop-b", "relative", "repo"}));
+}
+
+// A file the player made private stays private; a new one gets the rights any new file gets.
+TEST_F(FileReplace, TheRightsOfTheFileReplacedAreKept) {
+    std::ofstream(At("private")) << "old";
+    fs::permissions(At("private"), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_FALSE(Replace(At("private"), "new"));
+    EXPECT_EQ(fs::status(At("private")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    const mode_t mask = ::umask(022);
+    ASSERT_FALSE(Replace(At("new"), "new"));
+    ::umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(At("new")).permissions()), 0644u);
+}
+
 // A killed write leaves its temporary file; the next write of the same name removes it, but
 // never one still locked by a write in progress, nor a file that only looks alike.
 TEST_F(FileReplace, StaleTemporariesOfTheSameNameGoAndNothingElse) {
