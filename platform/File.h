@@ -32,7 +32,8 @@ class TFile {
   public:
     TFile() = default;
     // A folder counts as a file that cannot be opened ("Is a directory"). Never waits for the
-    // other end of a named pipe: with nobody there it reads as empty.
+    // other end of a named pipe: with nobody there it reads as empty, and refuses to be written
+    // ("No such device or address").
     static TFile Open(const std::string &path, TFileAccess access, TFileError &error);
     ~TFile();
     TFile(TFile &&other) noexcept;

@@ -61,6 +61,17 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
         error = TFileError(EISDIR);
         return TFile();
     }
+    // A named pipe to be written is opened for writing only: opened for reading too, it would
+    // be its own reader, and with nobody at the other end the writes would go unheard and
+    // block for good once its buffer is full. Without a reader this says so at once (ENXIO).
+    if (access == TFileAccess::Create && S_ISFIFO(status.st_mode)) {
+        ::close(handle);
+        handle = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (handle < 0) {
+            error = TFileError(errno);
+            return TFile();
+        }
+    }
     const int statusFlags = ::fcntl(handle, F_GETFL);
     if (statusFlags < 0 || ::fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) {
         error = TFileError(errno);

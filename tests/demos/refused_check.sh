@@ -48,6 +48,18 @@ pipe.vdm|not a file \(a folder, a pipe or a device\)
 folder.vdm|not a file \(a folder, a pipe or a device\)
 TABLE
 
+# A named pipe with nobody at its other end to record into: refused at the start, one line.
+mkfifo record.vdm
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 "$vorlan" --window --nomusic \
+    --score-file "$work/score.dat" --record record.vdm >out 2>err
+status=$?
+if [ "$status" -ne 1 ] || [ "$(cat err)" != "record.vdm: cannot be written: No such device or address" ]; then
+    echo "FAILED --record into a pipe without a reader: status $status, stderr '$(cat err)'"
+    failed=1
+else
+    echo "ok --record into a pipe without a reader: $(cat err)"
+fi
+
 # A good demo whose timing line cannot be written: one line on stderr, status 1, no score.
 while IFS='|' read -r name redirect expected; do
     eval "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 120 \"\$vorlan\" --window \
