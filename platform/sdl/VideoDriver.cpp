@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Video.h"
+#include "platform/sdl/DisplayLoss.h"
 
 #include <SDL.h>
 
@@ -46,6 +47,7 @@ void StartVideo() {
     if (!ok)
         throw TVideoError(TVideoFailure::NoVideo, SDL_GetError());
     started = true;
+    sdl::TellOfDisplayLossInOneLine();
     // Without a screen SDL falls back on drivers that show nothing: only when asked for by name.
     const char *driver = SDL_GetCurrentVideoDriver();
     const char *wanted = SDL_getenv("SDL_VIDEODRIVER");

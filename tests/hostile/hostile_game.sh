@@ -138,5 +138,40 @@ wait $!
 cmp -s "$dir/score.dat" "$work/score-size-limit.old" ||
     { echo "FAILED score-size-limit: the old score was changed"; failures=$((failures + 1)); }
 
+# The display goes away in the middle of a round: one line of the game's own, status 1, and no
+# score written. Last, as it takes this script's X server with it.
+case_dir display-lost
+(cd "$dir" && SDL_AUDIODRIVER=dummy exec "$build/Vorlan" --window --nomusic \
+    --score-file score.dat >/dev/null 2>"$work/display-lost.err") &
+game=$!
+problem=""
+if within $((30 * slow)) window_there; then
+    sleep $((2 * slow))
+    xdotool key Return
+    sleep $((3 * slow))
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+    if within $((20 * slow)) gone; then
+        wait "$game"
+        status=$?
+        [ "$status" = 1 ] || problem="exit $status"
+    else
+        problem="hung after the display went away"
+    fi
+else
+    problem="no window"
+fi
+game=""
+[ -z "$problem" ] && [ "$(cat "$work/display-lost.err")" != "Vorlan: the connection to the display was lost." ] &&
+    problem="stderr is not the one line: $(head -c 300 "$work/display-lost.err")"
+[ -z "$problem" ] && [ -e "$dir/score.dat" ] && problem="a score was written"
+if [ -n "$problem" ]; then
+    echo "FAILED display-lost: $problem"
+    failures=$((failures + 1))
+else
+    echo "ok     display-lost"
+fi
+
 echo "$failures failed"
 [ "$failures" = 0 ]

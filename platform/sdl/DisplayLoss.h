@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// The X server going away under the game (stopped, or its connection broken).
+namespace platform::sdl {
+// From now on the loss is told in one line of the game's own on stderr, and the game ends with
+// status 1 at once, as Xlib's own handler would end it after its two lines; nothing after it
+// (a score's write) runs.
+void TellOfDisplayLossInOneLine();
+} // namespace platform::sdl
