@@ -7,7 +7,7 @@ game's music with a few damaged and hand-made MIDI files, and the checked-in dem
 usage: make_seeds.py BUILD_DIR SOURCE_DIR OUT_DIR
   BUILD_DIR   a build folder holding data/Vorlan.iml and data/Vorlan.sdl (may lack them)
   SOURCE_DIR  the repository (for data/music/hintergrund.mid)
-  OUT_DIR     gets one folder per target: images, sounds, score, midi, demo
+  OUT_DIR     gets one folder per target: images, sounds, score, midi, demo, settings
 """
 import os
 import struct
@@ -266,13 +266,22 @@ def demo_seeds(source):
     return seeds
 
 
+def settings_seeds():
+    """Settings files as players write them (the first byte chooses what the game sets)."""
+    return {
+        "new": b"\x05",
+        "kept": b"\x0f# mine\nfullscreen = yes # kept\nwindow-size = 1280x960\nsound = no\n",
+        "faults": b"\x03window-size = 0x0\nfoo = bar\nno equals\nmusic = maybe\r\nfullscreen=no",
+    }
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     build, source, out = sys.argv[1:]
     for target, seeds in (("images", image_seeds(build)), ("sounds", sound_seeds(build)),
                           ("score", score_seeds()), ("midi", midi_seeds(source)),
-                          ("demo", demo_seeds(source))):
+                          ("demo", demo_seeds(source)), ("settings", settings_seeds())):
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)
         for seed, data in seeds.items():

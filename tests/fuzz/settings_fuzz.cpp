@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Any text as the player's settings file: reading gives values the game can use and faults of
+// one line each, with the number of a line the text has; and what the game then writes into
+// that text reads back as what it set, every other value as it was. The first byte chooses what
+// is set (as Alt+Enter and the window's size set it), the rest is the file.
+#include "fuzz_check.h"
+
+#include "game/ConfigText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+bool OneLine(const std::string &reason) {
+    return !reason.empty() && std::none_of(reason.begin(), reason.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+}
+
+// Fields of set that hold a value override those of before.
+TStoredSettings Merged(TStoredSettings before, const TStoredSettings &set) {
+    const auto take = [](auto &into, const auto &from) {
+        if (from)
+            into = from;
+    };
+    take(before.Fullscreen, set.Fullscreen);
+    take(before.WindowWidth, set.WindowWidth);
+    take(before.WindowHeight, set.WindowHeight);
+    take(before.IntegerScale, set.IntegerScale);
+    take(before.Sound, set.Sound);
+    take(before.Music, set.Music);
+    return before;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size == 0)
+        return 0;
+    const uint8_t choice = data[0];
+    const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+
+    const TConfigRead read = ReadConfig(text);
+    const int64_t lines =
+        std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() == '\n' ? 0 : 1);
+    for (const TConfigFault &fault : read.Faults) {
+        Require(fault.Line >= 1 && fault.Line <= lines, "a fault names a line the text lacks");
+        Require(OneLine(fault.Reason), "a fault's reason is not one printable line");
+    }
+    const TStoredSettings &v = read.Values;
+    Require(v.WindowWidth.has_value() == v.WindowHeight.has_value(), "half a window size");
+    Require(!v.WindowWidth || (*v.WindowWidth >= 1 && *v.WindowWidth <= MaxWindowSide &&
+                               *v.WindowHeight >= 1 && *v.WindowHeight <= MaxWindowSide),
+            "a window side out of range");
+
+    TStoredSettings set;
+    if (choice & 1)
+        set.Fullscreen = (choice & 2) != 0;
+    if (choice & 4) {
+        set.WindowWidth = 640 + (choice >> 4);
+        set.WindowHeight = 480 + (choice >> 5);
+    }
+    if (choice & 8)
+        set.IntegerScale = (choice & 2) != 0;
+    const std::string written = WriteConfig(text, set);
+    const TConfigRead again = ReadConfig(written);
+    Require(again.Values == Merged(read.Values, set),
+            "the written file does not read back as what was set over what was there");
+    Require(again.Faults.size() <= read.Faults.size(), "writing made a line unreadable");
+    return 0;
+}
