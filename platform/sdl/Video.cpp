@@ -49,6 +49,10 @@ struct TVideo::TState {
     // The window's place and size (of its inside, as the window system counts), kept while it
     // is full screen to come back to.
     SDL_Rect Windowed{0, 0, 0, 0};
+    // The window manager's frame around it (left and top), as it was when the window last went
+    // to full screen: where the frame goes for the window to come back to its place.
+    int FrameLeft = 0;
+    int FrameTop = 0;
     bool Confine = true;
 
     ~TState() {
@@ -156,8 +160,19 @@ SDL_Rect FirstWindowPlace(const TVideoSettings &settings, const SDL_Rect &usable
 // Back to a window, with the size and place it had.
 void MakeWindowed(TVideo::TState &s) {
     if (s.ByWindowManager) {
-        // The window manager puts the window back where it was itself, title bar and all (a
-        // place given again here would be taken for the frame's and move the window down).
+        // SDL 2.26 leaves it to the window manager to put the window back. SDL 2.32 moves it
+        // there itself: to the place it keeps for the window less the frame it knows of, and the
+        // manager takes that for its frame's corner. A manager that does not announce its frame
+        // (blackbox), or has none around a full-screen window, made the window come back a
+        // title bar lower at every switch. So the place kept for the way back (all that telling
+        // a place does in full screen) is the window's own less the frame it really had, plus
+        // what SDL will take off: the move lands where the window was, and a manager that puts
+        // it back itself is not disturbed.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(s.Window, &top, &left, nullptr, nullptr) != 0)
+            top = left = 0;
+        SDL_SetWindowPosition(s.Window, s.Windowed.x - s.FrameLeft + left,
+                              s.Windowed.y - s.FrameTop + top);
         SDL_SetWindowFullscreen(s.Window, 0);
     } else {
         SDL_SetWindowAlwaysOnTop(s.Window, SDL_FALSE);
@@ -291,6 +306,9 @@ void TVideo::SetFullscreen(bool fullscreen) {
     if (fullscreen) {
         SDL_GetWindowPosition(F->Window, &F->Windowed.x, &F->Windowed.y);
         SDL_GetWindowSize(F->Window, &F->Windowed.w, &F->Windowed.h);
+        const sdl::TFrameOffset frame = sdl::FrameOffset(F->Window);
+        F->FrameLeft = frame.Left;
+        F->FrameTop = frame.Top;
     }
     F->Fullscreen = fullscreen;
     ApplyMode(*F);

@@ -2,6 +2,7 @@
 #include "platform/sdl/WindowManager.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -57,5 +58,41 @@ bool WindowManagerRuns() {
     if (std::strcmp(driver, "wayland") == 0)
         return true;
     return std::strcmp(driver, "x11") == 0 && AnnouncedOnRoot();
+}
+
+TFrameOffset FrameOffset(SDL_Window *window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    Display *display = info.info.x11.display;
+    const ::Window client = info.info.x11.window;
+    // The frame is the window's ancestor just below the root (the window itself where no
+    // manager put one around it).
+    ::Window frame = client, root = 0, parent = 0;
+    for (;;) {
+        ::Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, frame, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == 0 || parent == root)
+            break;
+        frame = parent;
+    }
+    if (frame == client)
+        return {};
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, frame, &attributes))
+        return {};
+    int clientX = 0, clientY = 0, frameX = 0, frameY = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, client, root, 0, 0, &clientX, &clientY, &child) ||
+        !XTranslateCoordinates(display, frame, root, 0, 0, &frameX, &frameY, &child))
+        return {};
+    // The frame's corner is outside its own border; its inside begins past it.
+    return {clientX - (frameX - attributes.border_width),
+            clientY - (frameY - attributes.border_width)};
 }
 } // namespace platform::sdl

@@ -47,6 +47,16 @@ class GameFixture : public ::testing::Test {
         }
         app->ShowMainForm();
         platform::SetPointer(&pointer);
+        HandleWaitingMessages();
+    }
+    // Handles every message that waits, in the application's queue and the window system's,
+    // drawing no frame. What the window system says about a new window is its own affair: SDL's
+    // dummy driver says nothing up to 2.26, and from 2.28 on gives the window the focus each
+    // time it is shown (and takes it when the renderer's probing hides it), so a test's steps
+    // begin once that is handled.
+    void HandleWaitingMessages() {
+        while (!app->Terminated() && app->ProcessMessage()) {
+        }
     }
     void SetUp() override {}
     void TearDown() override {

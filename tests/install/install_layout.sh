@@ -55,7 +55,8 @@ cmp -s "$root/usr/share/doc/vorlan/copyright" "$source/debian/copyright" ||
 for size in $sizes; do
     got=$(identify -format '%wx%h %[channels]' "$root/usr/share/icons/hicolor/${size}x${size}/apps/vorlan.png") ||
         fail "the ${size}x${size} icon is no picture"
-    [ "$got" = "${size}x${size} srgba" ] || fail "the ${size}x${size} icon is $got"
+    # ImageMagick 7 adds the number of channels after their names ("srgba 4.0"); 6 does not.
+    [ "${got% [0-9]*}" = "${size}x${size} srgba" ] || fail "the ${size}x${size} icon is $got"
 done
 echo "icons: $sizes, each of its size with transparency"
 

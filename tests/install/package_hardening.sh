@@ -10,6 +10,10 @@
 # - fortified functions in vorlan-lib: it calls no function with a checking variant whose size
 #   the compiler can bound (its few memcpy, memmove, memset and read go to buffers sized at run
 #   time), so there is none to find; not asked for in vorlan-lib alone (--nofortify).
+# - branch protection (hardening-check of Debian 13 and later): arm64's BTI and pointer
+#   authentication, which x86 has no such instructions for (its counterpart is the control-flow
+#   integrity above); not asked for where the program is not built for arm64 (--nobranchprotection,
+#   where hardening-check knows the line at all).
 # Stack-clash probes are reported "unknown" when no function has a frame large enough to need
 # one; hardening-check counts that as a pass.
 set -u
@@ -22,17 +26,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/x" || { echo "FAILED: cannot unpack $deb"; exit 1; }
 status=0
+options=(--nocfprotection)
+if [ "$(dpkg-deb -f "$deb" Architecture)" != arm64 ] &&
+    hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    options+=(--nobranchprotection)
+fi
 check() { # PROGRAM [OPTIONS...]
     local program=$1
     shift
-    if ! hardening-check --nocfprotection "$@" "$work/x/$program" >"$work/report" 2>&1; then
+    if ! hardening-check "${options[@]}" "$@" "$work/x/$program" >"$work/report" 2>&1; then
         status=1
     fi
     sed "s|$work/x/||" "$work/report"
     # Every line asked for is a yes (or the stack-clash "unknown" above).
     if grep '^ ' "$work/report" | grep -v ': yes' | grep -v 'Stack clash protection: unknown' |
-        grep -v 'Control flow integrity' | { [ $# -gt 0 ] && grep -v 'Fortify Source' || cat; } |
-        grep .; then
+        grep -v 'Control flow integrity' | grep -v 'Branch Protection: .*(ignored)' |
+        { [ $# -gt 0 ] && grep -v 'Fortify Source' || cat; } | grep .; then
         echo "FAILED: $program: a line above is not yes"
         status=1
     fi

@@ -32,6 +32,11 @@ class DisplayFixture : public ::testing::Test {
         screen->ShowMouse = false;
         screen->IntegerScale = integerScale;
         screen->Initialize();
+        // What the window system says about the new window (SDL's dummy driver from 2.28 on:
+        // the focus, given and taken as the renderer's probing shows and hides it) is handled
+        // before the test's own steps.
+        while (app->ProcessMessage()) {
+        }
     }
     void TearDown() override {
         app.reset();
