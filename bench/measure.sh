@@ -14,6 +14,12 @@
 #                                       as it is; larger screens add the scaling to 4:3 at the
 #                                       screen's height, for the floor as for the game)
 #   INTEGER_SCALE=1                     (both with --integer-scale: whole multiples only)
+#   DISPLAY_SYSTEM=wayland              (under a headless sway of its own instead of Xvfb, the
+#                                       programs native on Wayland; "xwayland": the same sway,
+#                                       the programs through XWayland. SCREEN is then the
+#                                       output's real pixels, SCALE=2 or 1.5 its scale. Pointer
+#                                       through sway's own cursor, keys through wtype or, for
+#                                       XWayland, xdotool; RENDERERS=default only)
 #
 # With the measurements of a round, the shipped demo tests/demos/round.vdm is played with
 # --timedemo RUNS times per renderer: its frames a second stand beside the floor's.
@@ -43,6 +49,7 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 source "$root/tests/support/xvfb.sh"
+source "$root/tests/support/sway.sh"
 build=${1:-$root/build}
 runs=${RUNS:-3}
 window=${WINDOW:-10}
@@ -50,11 +57,19 @@ start_runs=${START_RUNS:-11}
 renderers=${RENDERERS:-default software}
 screen=${SCREEN:-640x480}
 integer_scale=${INTEGER_SCALE:-0}
+display_system=${DISPLAY_SYSTEM:-x11}
+output_scale=${SCALE:-1}
 scale_option=()
 [ "$integer_scale" = 1 ] && scale_option=(--integer-scale)
 settle=2
 
-for tool in Xvfb xdotool cmake; do
+case "$display_system" in
+x11) tools="Xvfb xdotool" ;;
+wayland) tools="sway swaymsg wtype python3" ;;
+xwayland) tools="sway swaymsg xdotool python3 Xwayland" ;;
+*) echo "measure.sh: DISPLAY_SYSTEM is x11, wayland or xwayland, not $display_system" >&2; exit 1 ;;
+esac
+for tool in $tools cmake; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 case "$runs$window$start_runs" in *[!0-9]*) echo "measure.sh: RUNS, WINDOW and START_RUNS are whole numbers" >&2; exit 1 ;; esac
@@ -82,12 +97,18 @@ cleanup() {
     [ -n "$mover" ] && kill "$mover" 2>/dev/null
     [ -n "$prog" ] && kill "$prog" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    stop_sway
     if [ -e "$work/score.kept" ]; then cp -p "$work/score.kept" "$score"; else rm -f "$score"; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_xvfb "$work" "$screen" || exit 1
+case "$display_system" in
+x11) start_xvfb "$work" "$screen" || exit 1 ;;
+wayland) start_sway "$work" "$screen" "$output_scale" || exit 1 ;;
+xwayland) start_sway "$work" "$screen" "$output_scale" xwayland || exit 1
+    export SDL_VIDEODRIVER=x11 ;;
+esac
 ticks=$(getconf CLK_TCK)
 
 # ---- helpers ----
@@ -156,8 +177,22 @@ fi
 pic_x=$(((screen_w - pic_w) / 2)) pic_y=$(((screen_h - pic_h) / 2))
 on_screen() { echo "$((pic_x + $1 * pic_w / 640)) $((pic_y + $2 * pic_h / 480))"; }
 
+# The pointer and the keys: xdotool on X; on Wayland sway's own cursor (in its units, the
+# output's pixels over its scale) and wtype's virtual keyboard, which needs a moment before the
+# compositor passes its keys on.
+pointer_to() {
+    if [ "$display_system" = x11 ]; then
+        xdotool mousemove "$1" "$2" 2>/dev/null
+    else
+        swaymsg -q seat seat0 cursor set "$(awk -v v="$1" -v s="$output_scale" 'BEGIN { printf "%d", v / s }')" \
+            "$(awk -v v="$2" -v s="$output_scale" 'BEGIN { printf "%d", v / s }')"
+    fi
+}
+press() {
+    if [ "$display_system" = wayland ]; then wtype -s 300 -k "$1"; else xdotool key "$1"; fi
+}
 # The pointer parked in the middle of the screen, away from the edges that scroll the landscape.
-park() { xdotool mousemove $(on_screen 320 240) 2>/dev/null; }
+park() { pointer_to $(on_screen 320 240); }
 
 # One xdotool process moves the mouse every 16 ms, about once a frame, for the whole measurement
 # (one process, not one a move, so the mover itself loads the machine and the X server little).
@@ -166,6 +201,26 @@ start_mover() {
     local a b c d e
     a=$(on_screen 200 180) b=$(on_screen 260 300) c=$(on_screen 380 320)
     d=$(on_screen 440 200) e=$(on_screen 320 140)
+    if [ "$display_system" != x11 ]; then
+        # The same moves through sway's IPC socket, one process for all of them.
+        python3 - "$SWAYSOCK" "$output_scale" $a $b $c $d $e <<'MOVER' &
+import socket, struct, sys, time
+ipc = socket.socket(socket.AF_UNIX)
+ipc.connect(sys.argv[1])
+scale = float(sys.argv[2])
+places = [(int(int(sys.argv[i]) / scale), int(int(sys.argv[i + 1]) / scale)) for i in range(3, 13, 2)]
+while True:
+    for x, y in places:
+        command = f"seat seat0 cursor set {x} {y}".encode()
+        ipc.sendall(b"i3-ipc" + struct.pack("=II", len(command), 0) + command)
+        length = struct.unpack("=II", ipc.recv(14)[6:])[0]
+        while length > 0:
+            length -= len(ipc.recv(length))
+        time.sleep(0.016)
+MOVER
+        mover=$!
+        return
+    fi
     for n in $(seq $(((window + 5) * 13))); do
         chain+=(mousemove $a sleep 0.016 mousemove $b sleep 0.016 mousemove $c
             sleep 0.016 mousemove $d sleep 0.016 mousemove $e sleep 0.016)
@@ -247,8 +302,8 @@ run_once() {
     sleep "$settle"
     measure_window "$prog" "$log" "$key" title
     if [ "$kind" = game ]; then
+        press Return
         from=$(last_presents "$log")
-        xdotool key Return
         measure_fades "$log" "$key"
         wait_fades "$log" "${from:-0}"
         measure_window "$prog" "$log" "$key" still
@@ -260,8 +315,8 @@ run_once() {
     park
     if [ "$kind" = game ]; then
         # Esc ends the round early; the end screen stays until Enter or Esc.
+        press Escape
         from=$(last_presents "$log")
-        xdotool key Escape
         wait_fades "$log" "${from:-0}"
         measure_window "$prog" "$log" "$key" end
     fi
@@ -269,7 +324,7 @@ run_once() {
     grep -q 'no sound device' "$log" && echo "SDL's dummy audio driver (no sound card): the mixer and the FluidSynth music still run" >"$work/audio"
     grep -q 'no General MIDI soundfont' "$log" && echo "no soundfont: music silent" >>"$work/audio"
     # Esc leaves the end screen (after a fade) and the floor.
-    xdotool key Escape
+    press Escape
     for _ in $(seq 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill "$prog" 2>/dev/null
     wait "$prog" 2>/dev/null
@@ -347,7 +402,7 @@ whole_768=$(filled_bench 1366/768/1)
 copy8=$(bench 'Memcpy/1/process_time')
 copy32=$(bench 'Memcpy/4/process_time')
 # The latency tool warps to places of the picture as screen places: a 640x480 screen only.
-[ "$screen" = 640x480 ] && for renderer in $renderers; do
+[ "$screen" = 640x480 ] && [ "$display_system" = x11 ] && for renderer in $renderers; do
     for n in $(seq "$runs"); do
         (
             cd "$build" || exit 1
@@ -380,7 +435,12 @@ met_if() {
 machine="$(lscpu | sed -n 's/^Model name: *//p' | head -n1), $(nproc) cores, $(free -g | awk '/^Mem:/ { print $2 }') GiB"
 sdl=$(pkg-config --modversion sdl2 2>/dev/null)
 echo
-echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, Xvfb ${screen}x24$([ "$integer_scale" = 1 ] && echo ", --integer-scale"), $runs runs each (medians), ${window} s a measurement."
+case "$display_system" in
+x11) shown_on="Xvfb ${screen}x24" ;;
+wayland) shown_on="sway $(sway --version | awk '{ print $3 }') headless (pixman), output ${screen} at scale $output_scale, native Wayland" ;;
+xwayland) shown_on="sway $(sway --version | awk '{ print $3 }') headless (pixman), output ${screen} at scale $output_scale, through XWayland" ;;
+esac
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, $shown_on$([ "$integer_scale" = 1 ] && echo ", --integer-scale"), $runs runs each (medians), ${window} s a measurement."
 echo "Audio: $(cat "$work/audio" 2>/dev/null || echo "the system's sound device")."
 echo "Load average before / after the runs: $load_before / $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine shows in the figures)."
 echo "Still mouse: the pointer parked in the middle of the screen; moving: moved about once a frame. The floor has no screens: its still figure stands beside every still one of the game."
@@ -431,7 +491,7 @@ for renderer in $renderers; do
     gr=$(value $g rss) fr=$(value $f rss) sm=$(value sf mb)
     allowed=$(known "$fr" "$sm" && awk -v f="$fr" -v s="$sm" 'BEGIN { printf "%.1f", 1.5 * f + 1.7 + s }' || echo "?")
     echo "| peak RSS, VmHWM (MB) | $name | $gr | $fr | $(ratio "$gr" "$fr") | <= 1.5 x floor + 1.7 + soundfont ($allowed): $(met_if 'g <= 1.5 * f + 1.7 + s' g="$gr" f="$fr" s="$sm") |"
-    if [ "$screen" = 640x480 ]; then
+    if [ "$screen" = 640x480 ] && [ "$display_system" = x11 ]; then
         lm=$(value "lat.$renderer" median) lx=$(value "lat.$renderer" max)
         echo "| crosshair: presents after a mouse move until it shows (median / max) | $name | $lm / $lx | | | <= 2 (no frame beyond the one being drawn): $(met_if 'x <= 2' x="$lx") |"
         echo "| presents that missed a retrace while playing (%) | $name | $(value "lat.$renderer" late) | | | |"
