@@ -18,8 +18,9 @@
 #                                       programs native on Wayland; "xwayland": the same sway,
 #                                       the programs through XWayland. SCREEN is then the
 #                                       output's real pixels, SCALE=2 or 1.5 its scale. Pointer
-#                                       through sway's own cursor, keys through wtype or, for
-#                                       XWayland, xdotool; RENDERERS=default only)
+#                                       and keys through the play tests' virtual devices
+#                                       (play_input), for XWayland keys through xdotool;
+#                                       RENDERERS=default only)
 #
 # With the measurements of a round, the shipped demo tests/demos/round.vdm is played with
 # --timedemo RUNS times per renderer: its frames a second stand beside the floor's.
@@ -65,7 +66,7 @@ settle=2
 
 case "$display_system" in
 x11) tools="Xvfb xdotool" ;;
-wayland) tools="sway swaymsg wtype python3" ;;
+wayland) tools="sway swaymsg python3" ;;
 xwayland) tools="sway swaymsg xdotool python3 Xwayland" ;;
 *) echo "measure.sh: DISPLAY_SYSTEM is x11, wayland or xwayland, not $display_system" >&2; exit 1 ;;
 esac
@@ -85,8 +86,10 @@ for renderer in $renderers; do
 done
 [ -d "$build" ] || { echo "measure.sh: no build folder $build (run make build first)" >&2; exit 1; }
 build=$(cd "$build" && pwd)
+wayland_targets=()
+[ "$display_system" = x11 ] || wayland_targets=(play_input)
 cmake --build "$build" -j2 --target Vorlan vorlan-floor vorlan-soundfont-load bench_frame bench_filled \
-    vorlan-crosshair-latency >"$build/measure-build.log" 2>&1 ||
+    vorlan-crosshair-latency "${wayland_targets[@]}" >"$build/measure-build.log" 2>&1 ||
     { echo "measure.sh: build failed, see $build/measure-build.log" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -109,6 +112,10 @@ wayland) start_sway "$work" "$screen" "$output_scale" || exit 1 ;;
 xwayland) start_sway "$work" "$screen" "$output_scale" xwayland || exit 1
     export SDL_VIDEODRIVER=x11 ;;
 esac
+# The headless compositor has no mouse or keyboard of its own; XWayland lets only its own user in.
+[ "$display_system" = x11 ] || start_input "$build/tests/play/play_input" "$work" || exit 1
+run_as=()
+[ "$display_system" = xwayland ] && run_as=("${sway_run_as[@]}")
 ticks=$(getconf CLK_TCK)
 
 # ---- helpers ----
@@ -177,19 +184,22 @@ fi
 pic_x=$(((screen_w - pic_w) / 2)) pic_y=$(((screen_h - pic_h) / 2))
 on_screen() { echo "$((pic_x + $1 * pic_w / 640)) $((pic_y + $2 * pic_h / 480))"; }
 
-# The pointer and the keys: xdotool on X; on Wayland sway's own cursor (in its units, the
-# output's pixels over its scale) and wtype's virtual keyboard, which needs a moment before the
-# compositor passes its keys on.
+# The pointer and the keys: xdotool on X; on Wayland the virtual pointer (in the compositor's
+# units, the output's pixels over its scale) and keyboard. XWayland lets only its own user in.
+units() { awk -v v="$1" -v s="$output_scale" 'BEGIN { printf "%d", v / s }'; }
 pointer_to() {
     if [ "$display_system" = x11 ]; then
         xdotool mousemove "$1" "$2" 2>/dev/null
     else
-        swaymsg -q seat seat0 cursor set "$(awk -v v="$1" -v s="$output_scale" 'BEGIN { printf "%d", v / s }')" \
-            "$(awk -v v="$2" -v s="$output_scale" 'BEGIN { printf "%d", v / s }')"
+        input move "$(units "$1")" "$(units "$2")" "$(units "$screen_w")" "$(units "$screen_h")"
     fi
 }
 press() {
-    if [ "$display_system" = wayland ]; then wtype -s 300 -k "$1"; else xdotool key "$1"; fi
+    case "$display_system" in
+    x11) xdotool key "$1" ;;
+    wayland) input key "$1" ;;
+    xwayland) as_sway_user xdotool key "$1" ;;
+    esac
 }
 # The pointer parked in the middle of the screen, away from the edges that scroll the landscape.
 park() { pointer_to $(on_screen 320 240); }
@@ -279,7 +289,7 @@ launch() {
         export VORLAN_STATS=1
         [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
         echo "$EPOCHREALTIME" >"$work/exec"
-        exec "$exe" "${scale_option[@]}"
+        exec "${run_as[@]}" "$exe" "${scale_option[@]}"
     ) >"$log" 2>&1 &
     prog=$!
     for _ in $(seq 750); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.02; done
@@ -370,7 +380,7 @@ for renderer in $renderers; do
         echo "measure.sh: timedemo $n of $runs, $renderer renderer" >&2
         line=$(cd "$build" || exit 1
             [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
-            ./Vorlan "${scale_option[@]}" --timedemo "$demo" 2>"$work/timedemo.log")
+            "${run_as[@]}" ./Vorlan "${scale_option[@]}" --timedemo "$demo" 2>"$work/timedemo.log")
         note "game.$renderer" timedemo.fps "$(sed -n 's/.*, \([0-9.]*\) frames\/s,.*/\1/p' <<<"$line")"
         note "game.$renderer" timedemo.median "$(sed -n 's/.*median \([0-9.]*\),.*/\1/p' <<<"$line")"
         note "game.$renderer" timedemo.p99 "$(sed -n 's/.*percentile \([0-9.]*\),.*/\1/p' <<<"$line")"

@@ -13,14 +13,15 @@
 #             picture is made at the output's real pixels (buffers of 3840x2160), fills the
 #             height and a stab at the head is counted (the pointer's place read in the scaled
 #             window); then an output of scale 1.5 (2880x1620): buffers of its real pixels too.
-# The headless compositor has no input device: the mouse is a virtual pointer (play_pointer), the
-# keys wtype's virtual keyboard; the screenshots are grim's.
-# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE PLAY_POINTER native|xwayland|scale2
+# The headless compositor has no input device: the mouse and the keys are a virtual pointer and
+# keyboard (play_input); through XWayland the keys are xdotool's, on XWayland's display. The
+# screenshots are grim's.
+# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE PLAY_INPUT native|xwayland|scale2
 set -u
 here=$(dirname "$0")
 source "$here/../support/xvfb.sh"
 source "$here/../support/sway.sh"
-build=$1 look=$2 scorer=$3 pointer=$4 way=$5
+build=$1 look=$2 scorer=$3 play_input=$4 way=$5
 library=$build/data/Vorlan.iml
 work=$(mktemp -d)
 game="" keep=""
@@ -29,13 +30,8 @@ stop_game() {
     [ -n "$game" ] && wait "$game" 2>/dev/null
     game=""
 }
-stop_pointer() {
-    [ -n "${POINTER_PID:-}" ] && { exec {POINTER[1]}>&-; wait "$POINTER_PID" 2>/dev/null; }
-    POINTER_PID=""
-}
 cleanup() {
     stop_game
-    stop_pointer
     stop_sway
     [ -z "$keep" ] && rm -rf "$work"
 }
@@ -57,7 +53,7 @@ fail() {
     tail -n 20 "$work/sway.log" 2>/dev/null
     exit 1
 }
-for tool in sway swaymsg grim wtype convert; do
+for tool in sway swaymsg grim convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 [ "$way" != xwayland ] || command -v Xwayland >/dev/null || fail "Xwayland is missing"
@@ -72,29 +68,18 @@ desktop() { # WIDTHxHEIGHT SCALE [xwayland]
     pic_w=$((height * 4 / 3)) pic_x=$(((width - height * 4 / 3) / 2))
     start_sway "$work" "$1" "$2" "${3:-}" || fail "sway did not start"
     conf_dir=$XDG_CONFIG_HOME conf=$XDG_CONFIG_HOME/vorlan/vorlan.conf
-    coproc POINTER { exec "$pointer" 2>"$work/pointer.log"; }
-    local answer
-    read -r -t 10 answer <&"${POINTER[0]}"
-    [ "$answer" = ok ] || fail "no virtual pointer: $(cat "$work/pointer.log")"
+    start_input "$play_input" "$work" 2>"$work/input.err" || fail "no virtual input: $(cat "$work/input.err")"
 }
 # A place in real pixels to the compositor's units, for the pointer.
 units() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v / s }'; }
-point() { # COMMAND...: to the virtual pointer, which answers once the compositor has it
-    local answer
-    echo "$*" >&"${POINTER[1]}"
-    read -r -t 10 answer <&"${POINTER[0]}"
-    [ "$answer" = ok ] || fail "the virtual pointer did not answer: $(cat "$work/pointer.log")"
-}
+point() { input "$@" 2>"$work/input.err" || fail "the virtual input did not answer: $(cat "$work/input.err")"; }
 pointer_to() { point move "$(units "$1")" "$(units "$2")" "$(units "$width")" "$(units "$height")"; }
 click() { point press && point release; }
 key() { # KEY [MODIFIER]
     if [ "$way" = xwayland ]; then
         as_sway_user xdotool key "${2:+$2+}$1"
-    elif [ -n "${2:-}" ]; then
-        # The virtual keyboard needs a moment before the compositor passes its keys on.
-        wtype -s 300 -M "$2" -k "$1" -m "$2"
     else
-        wtype -s 300 -k "$1"
+        point key "$1" ${2:-}
     fi
 }
 
@@ -271,7 +256,6 @@ scale2)
     within 5 buffers_are 3840 2160 || fail "no buffer of the output's real pixels: $seen"
     say "the title fills ${pic_w}x${height} real pixels at x $pic_x ($seen)"
     play_round
-    stop_pointer
     stop_sway
 
     desktop 2880x1620 1.5

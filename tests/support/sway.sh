@@ -7,14 +7,11 @@
 # caller's (root reaches the user's socket all the same); XWayland lets only its own user in,
 # so what talks X there runs as that user: as_sway_user COMMAND...
 
-sway_user="" sway="" sway_made_user="" sway_keyboard=""
+sway_user="" sway="" sway_made_user=""
 sway_run_as=()
 as_sway_user() { "${sway_run_as[@]}" "$@"; }
 
-# Starts sway with one headless output of the size and scale given, and a virtual keyboard for
-# as long as it runs (wtype waiting a day before it types nothing): the headless compositor has
-# no keyboard of its own, and a seat without one has no keyboard focus to give, so the game
-# would lose its focus whenever a short wtype's keyboard went away. Exports WAYLAND_DISPLAY,
+# Starts sway with one headless output of the size and scale given. Exports WAYLAND_DISPLAY,
 # XDG_RUNTIME_DIR, SWAYSOCK and XDG_CONFIG_HOME (DIR/config), and, with xwayland, DISPLAY for
 # XWayland. Leaves sway's pid in $sway; its log goes to DIR/sway.log. Returns 1, with the log on
 # stderr, when it did not come up.
@@ -65,8 +62,6 @@ start_sway() {
             else
                 unset DISPLAY
             fi
-            wtype -s 86400000 "" 2>/dev/null &
-            sway_keyboard=$!
             return 0
         fi
         kill -0 "$sway" 2>/dev/null || break
@@ -79,8 +74,7 @@ start_sway() {
 
 # Ends sway and removes its user.
 stop_sway() {
-    [ -n "$sway_keyboard" ] && kill "$sway_keyboard" 2>/dev/null
-    sway_keyboard=""
+    stop_input
     if [ -n "$sway" ]; then
         kill "$sway" 2>/dev/null
         wait "$sway" 2>/dev/null
@@ -94,4 +88,31 @@ stop_sway() {
         done
     fi
     sway_made_user="" sway_user="" sway_run_as=()
+}
+
+# The mouse and the keyboard the headless compositor has not: tests/play/play_input, running
+# beside the game (a coprocess) for as long as the compositor does. Returns 1, with its words on
+# stderr, when it did not start.
+#   start_input PLAY_INPUT DIR
+input_log=""
+start_input() {
+    input_log=$2/input.log
+    coproc INPUT { exec "$1" 2>"$input_log"; }
+    local answer=""
+    read -r -t 10 answer <&"${INPUT[0]}"
+    [ "$answer" = ok ] || { cat "$input_log" >&2; return 1; }
+}
+# input move X Y WIDTH HEIGHT | input press | input release | input key NAME [alt]: returns once
+# the compositor has it; 1 when the helper did not answer.
+input() {
+    local answer=""
+    echo "$*" >&"${INPUT[1]}" && read -r -t 10 answer <&"${INPUT[0]}"
+    [ "$answer" = ok ] || { cat "$input_log" >&2; return 1; }
+}
+stop_input() {
+    if [ -n "${INPUT_PID:-}" ]; then
+        local pid=$INPUT_PID
+        exec {INPUT[1]}>&-
+        wait "$pid" 2>/dev/null
+    fi
 }
