@@ -150,14 +150,28 @@ audio_ticks() {
     echo $sum
 }
 
+# CPU ticks of the compositor and its XWayland (0 under Xvfb, whose work is not measured): on
+# Wayland what the game hands over is composed by the compositor, on the same two cores.
+compositor_ticks() {
+    local sum=0 pid rest
+    [ -n "$sway" ] || { echo 0; return; }
+    for pid in "$sway" $(pgrep -P "$sway" Xwayland); do
+        rest=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        rest=${rest##*) }
+        set -- $rest
+        sum=$((sum + ${12} + ${13}))
+    done
+    echo $sum
+}
+
 # One measurement of WINDOW seconds: CPU ms a frame, frames a second, share of a core (%), the
-# audio threads' share of a core (%).
+# audio threads' share of a core (%), the compositor's (%).
 measure_window() {
-    local pid=$1 log=$2 key=$3 phase=$4 a b a1 a2 t1 p1 c1 t2 p2 c2
-    a=$(next_line "$log"); a1=$(audio_ticks "$pid")
+    local pid=$1 log=$2 key=$3 phase=$4 a b a1 a2 t1 p1 c1 t2 p2 c2 w1 w2
+    a=$(next_line "$log"); a1=$(audio_ticks "$pid"); w1=$(compositor_ticks)
     # Half a second short, so the line that ends the measurement is the one WINDOW s later.
     sleep "$(awk -v w="$window" 'BEGIN { print w - 0.5 }')"
-    b=$(next_line "$log"); a2=$(audio_ticks "$pid")
+    b=$(next_line "$log"); a2=$(audio_ticks "$pid"); w2=$(compositor_ticks)
     read -r t1 p1 c1 <<<"$a"
     read -r t2 p2 c2 <<<"$b"
     if ! [ -n "${p2:-}" ] || ! [ "$p2" -gt "${p1:-0}" ] || ! [ "$t2" -gt "${t1:-0}" ]; then
@@ -168,6 +182,7 @@ measure_window() {
     note "$key" "$phase.fps" "$(awk -v t=$((t2 - t1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.2f", p / t * 1e6 }')"
     note "$key" "$phase.core" "$(awk -v c=$((c2 - c1)) -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", c / t * 100 }')"
     note "$key" "$phase.audio" "$(awk -v a=$((a2 - a1)) -v k="$ticks" -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", a / k / t * 1e8 }')"
+    note "$key" "$phase.compositor" "$(awk -v a=$((w2 - w1)) -v k="$ticks" -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", a / k / t * 1e8 }')"
 }
 
 # Where a place of the 640x480 picture is on the screen: the picture fills the screen's height
@@ -470,6 +485,8 @@ for renderer in $renderers; do
         gc=$(value $g $phase.core)
         echo "| CPU, $what (% of one core) | $name | $gc | $fc | $(ratio "$gc" "$fc") | <= $limit x floor: $(met_if 'g <= l * f' g="$gc" f="$fc" l="$limit") |"
         echo "| of it the audio thread (% of one core) | $name | $(value $g $phase.audio) | $fa | | |"
+        [ "$display_system" = x11 ] ||
+            echo "| besides: the compositor and XWayland (% of one core) | $name | $(value $g $phase.compositor) | $(value $f "$([ "$phase" = play ] && echo play || echo title)".compositor) | | |"
     done
     gm=$(value $g play.core) gma=$(value $g play.audio)
     echo "| CPU, playing, mouse always moving, without the audio thread (% of one core) | $name | $(minus "$gm" "$gma") | $(minus "$fm" "$fma") | $(ratio "$(minus "$gm" "$gma")" "$(minus "$fm" "$fma")") | |"
