@@ -259,7 +259,7 @@ void OpenRenderer(TVideo::TState &s, bool waitForRetrace) {
     // On Wayland SDL's window surface is a texture drawn by OpenGL ES: our own buffers instead.
     const char *driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "wayland") == 0)
-        s.Surface = wayland::TShmPresent::Make(s.Window, s.Width, s.Height);
+        s.Surface = wayland::TShmPresent::Make(s.Window, s.Width, s.Height, waitForRetrace);
     if (!s.Surface)
         s.Surface = std::make_unique<sdl::TSurfacePresent>(s.Window, s.Width, s.Height);
     int w = 0, h = 0;

@@ -32,7 +32,8 @@ void FrameDone(void *data, wl_callback *, uint32_t) {
 const wl_callback_listener frameListener{FrameDone};
 } // namespace
 
-std::unique_ptr<TShmPresent> TShmPresent::Make(SDL_Window *window, int32_t width, int32_t height) {
+std::unique_ptr<TShmPresent> TShmPresent::Make(SDL_Window *window, int32_t width, int32_t height,
+                                               bool waitForFrames) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
@@ -41,6 +42,7 @@ std::unique_ptr<TShmPresent> TShmPresent::Make(SDL_Window *window, int32_t width
     std::unique_ptr<TShmPresent> present(new TShmPresent(window, width, height));
     TShmPresent &p = *present;
     p.FDisplay = info.info.wl.display;
+    p.FWaitForFrames = waitForFrames;
     p.FQueue = wl_display_create_queue(p.FDisplay);
     if (!p.FQueue)
         return nullptr;
@@ -182,7 +184,8 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
         return true;
     if (FFit.W <= 0 || FFit.H <= 0 || FFit.X + FFit.W > w || FFit.Y + FFit.H > h)
         return false;
-    WaitForFrame();
+    if (FWaitForFrames)
+        WaitForFrame();
     TShmBuffer *buffer = FreeBuffer(w, h);
     if (!buffer)
         return false;
@@ -198,8 +201,10 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
         wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
     else
         wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
-    FFrame = wl_surface_frame(FSurface);
-    wl_callback_add_listener(FFrame, &frameListener, this);
+    if (FWaitForFrames) {
+        FFrame = wl_surface_frame(FSurface);
+        wl_callback_add_listener(FFrame, &frameListener, this);
+    }
     wl_surface_commit(FSurface);
     buffer->Busy = true;
     return wl_display_flush(FDisplay) >= 0 || errno == EAGAIN;

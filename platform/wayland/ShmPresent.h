@@ -25,8 +25,11 @@ struct wl_surface;
 namespace platform::wayland {
 class TShmPresent : public sdl::TProcessorPresent {
   public:
-    // nullptr where the window is not a Wayland one or the compositor shares no memory.
-    static std::unique_ptr<TShmPresent> Make(SDL_Window *window, int32_t width, int32_t height);
+    // nullptr where the window is not a Wayland one or the compositor shares no memory. Without
+    // waitForFrames (a demo timed as fast as it goes) a present does not wait for the
+    // compositor to ask for the next frame.
+    static std::unique_ptr<TShmPresent> Make(SDL_Window *window, int32_t width, int32_t height,
+                                             bool waitForFrames);
     ~TShmPresent() override;
     bool OutputSize(int &w, int &h) override;
     bool Show(int32_t first, int32_t last, bool whole) override;
@@ -53,6 +56,7 @@ class TShmPresent : public sdl::TProcessorPresent {
     // SDL's surface as seen from our queue.
     wl_surface *FSurface = nullptr;
     bool FDamageInBuffer = false;
+    bool FWaitForFrames = true;
     wl_callback *FFrame = nullptr;
     std::vector<std::unique_ptr<TShmBuffer>> FBuffers;
 };

@@ -133,6 +133,12 @@ count_is() { # N play|end
     [ "$read" = "$1" ]
 }
 park() { pointer_to $((pic_x + pic_w - pic_w / 40)) $((height - height / 60)); }
+# The compositor shows its own arrow over a window that is new, or made full screen anew, until
+# the pointer moves there and the game hides it, as a player's hand would.
+move_in() {
+    pointer_to $((pic_x + pic_w / 2)) $((height / 2))
+    park
+}
 
 start_game() { # [ENV=VALUE...]: the game from a copy of its own, its score file beside it
     mkdir -p "$work/game" "$conf_dir"
@@ -227,7 +233,7 @@ native | xwayland)
     fi
     within 20 window_is "$expected 1 $([ "$way" = native ] && echo xdg_shell || echo xwayland)" ||
         fail "no full-screen game window (the compositor says: ${state:-nothing})"
-    park
+    move_in
     within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
     say "full screen ($state), the title fills ${pic_w}x${height} at x $pic_x ($seen)"
     cp "$work/shot.rgb" "$work/full.rgb"
@@ -241,6 +247,7 @@ native | xwayland)
     key Return alt
     within 10 window_is "$expected 1 ${state##* }" || fail "Alt+Enter gave no full screen: $state"
     within 5 grep -qx 'fullscreen = yes' "$conf" || fail "full screen is not kept in $conf"
+    move_in
     same_as_before() { take && cmp -s "$work/shot.rgb" "$work/full.rgb"; }
     within 10 same_as_before || fail "full screen looks different after Alt+Enter twice"
     say "Alt+Enter to a window and back: kept in the settings file, the same picture"
@@ -251,7 +258,7 @@ scale2)
     start_game VORLAN_RENDER=software WAYLAND_DEBUG=client
     within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
         fail "no full-screen game window (the compositor says: ${state:-nothing})"
-    park
+    move_in
     within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
     within 5 buffers_are 3840 2160 || fail "no buffer of the output's real pixels: $seen"
     say "the title fills ${pic_w}x${height} real pixels at x $pic_x ($seen)"
@@ -262,6 +269,7 @@ scale2)
     start_game VORLAN_RENDER=software WAYLAND_DEBUG=client
     within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
         fail "no full-screen game window at scale 1.5 (the compositor says: ${state:-nothing})"
+    move_in
     within 15 title_fills || fail "the title does not fill the height at scale 1.5: $seen"
     within 5 buffers_are 2880 1620 || fail "no buffer of the output's real pixels: $seen"
     say "scale 1.5: the title fills ${pic_w}x${height} real pixels ($seen)"
