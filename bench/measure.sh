@@ -14,6 +14,13 @@
 #                                       as it is; larger screens add the scaling to 4:3 at the
 #                                       screen's height, for the floor as for the game)
 #   INTEGER_SCALE=1                     (both with --integer-scale: whole multiples only)
+#   DISPLAY_SYSTEM=wayland              (under a headless sway of its own instead of Xvfb, the
+#                                       programs native on Wayland; "xwayland": the same sway,
+#                                       the programs through XWayland. SCREEN is then the
+#                                       output's real pixels, SCALE=2 or 1.5 its scale. Pointer
+#                                       and keys through the play tests' virtual devices
+#                                       (play_input), for XWayland keys through xdotool;
+#                                       RENDERERS=default only)
 #
 # With the measurements of a round, the shipped demo tests/demos/round.vdm is played with
 # --timedemo RUNS times per renderer: its frames a second stand beside the floor's.
@@ -43,6 +50,7 @@ export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 source "$root/tests/support/xvfb.sh"
+source "$root/tests/support/sway.sh"
 build=${1:-$root/build}
 runs=${RUNS:-3}
 window=${WINDOW:-10}
@@ -50,11 +58,19 @@ start_runs=${START_RUNS:-11}
 renderers=${RENDERERS:-default software}
 screen=${SCREEN:-640x480}
 integer_scale=${INTEGER_SCALE:-0}
+display_system=${DISPLAY_SYSTEM:-x11}
+output_scale=${SCALE:-1}
 scale_option=()
 [ "$integer_scale" = 1 ] && scale_option=(--integer-scale)
 settle=2
 
-for tool in Xvfb xdotool cmake; do
+case "$display_system" in
+x11) tools="Xvfb xdotool" ;;
+wayland) tools="sway swaymsg python3" ;;
+xwayland) tools="sway swaymsg xdotool python3 Xwayland" ;;
+*) echo "measure.sh: DISPLAY_SYSTEM is x11, wayland or xwayland, not $display_system" >&2; exit 1 ;;
+esac
+for tool in $tools cmake; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing (scripts/install-deps)" >&2; exit 1; }
 done
 case "$runs$window$start_runs" in *[!0-9]*) echo "measure.sh: RUNS, WINDOW and START_RUNS are whole numbers" >&2; exit 1 ;; esac
@@ -70,8 +86,10 @@ for renderer in $renderers; do
 done
 [ -d "$build" ] || { echo "measure.sh: no build folder $build (run make build first)" >&2; exit 1; }
 build=$(cd "$build" && pwd)
+wayland_targets=()
+[ "$display_system" = x11 ] || wayland_targets=(play_input)
 cmake --build "$build" -j2 --target Vorlan vorlan-floor vorlan-soundfont-load bench_frame bench_filled \
-    vorlan-crosshair-latency >"$build/measure-build.log" 2>&1 ||
+    vorlan-crosshair-latency "${wayland_targets[@]}" >"$build/measure-build.log" 2>&1 ||
     { echo "measure.sh: build failed, see $build/measure-build.log" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -82,12 +100,22 @@ cleanup() {
     [ -n "$mover" ] && kill "$mover" 2>/dev/null
     [ -n "$prog" ] && kill "$prog" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    stop_sway
     if [ -e "$work/score.kept" ]; then cp -p "$work/score.kept" "$score"; else rm -f "$score"; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_xvfb "$work" "$screen" || exit 1
+case "$display_system" in
+x11) start_xvfb "$work" "$screen" || exit 1 ;;
+wayland) start_sway "$work" "$screen" "$output_scale" || exit 1 ;;
+xwayland) start_sway "$work" "$screen" "$output_scale" xwayland || exit 1
+    export SDL_VIDEODRIVER=x11 ;;
+esac
+# The headless compositor has no mouse or keyboard of its own; XWayland lets only its own user in.
+[ "$display_system" = x11 ] || start_input "$build/tests/play/play_input" "$work" || exit 1
+run_as=()
+[ "$display_system" = xwayland ] && run_as=("${sway_run_as[@]}")
 ticks=$(getconf CLK_TCK)
 
 # ---- helpers ----
@@ -122,14 +150,28 @@ audio_ticks() {
     echo $sum
 }
 
+# CPU ticks of the compositor and its XWayland (0 under Xvfb, whose work is not measured): on
+# Wayland what the game hands over is composed by the compositor, on the same two cores.
+compositor_ticks() {
+    local sum=0 pid rest
+    [ -n "$sway" ] || { echo 0; return; }
+    for pid in "$sway" $(pgrep -P "$sway" Xwayland); do
+        rest=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        rest=${rest##*) }
+        set -- $rest
+        sum=$((sum + ${12} + ${13}))
+    done
+    echo $sum
+}
+
 # One measurement of WINDOW seconds: CPU ms a frame, frames a second, share of a core (%), the
-# audio threads' share of a core (%).
+# audio threads' share of a core (%), the compositor's (%).
 measure_window() {
-    local pid=$1 log=$2 key=$3 phase=$4 a b a1 a2 t1 p1 c1 t2 p2 c2
-    a=$(next_line "$log"); a1=$(audio_ticks "$pid")
+    local pid=$1 log=$2 key=$3 phase=$4 a b a1 a2 t1 p1 c1 t2 p2 c2 w1 w2
+    a=$(next_line "$log"); a1=$(audio_ticks "$pid"); w1=$(compositor_ticks)
     # Half a second short, so the line that ends the measurement is the one WINDOW s later.
     sleep "$(awk -v w="$window" 'BEGIN { print w - 0.5 }')"
-    b=$(next_line "$log"); a2=$(audio_ticks "$pid")
+    b=$(next_line "$log"); a2=$(audio_ticks "$pid"); w2=$(compositor_ticks)
     read -r t1 p1 c1 <<<"$a"
     read -r t2 p2 c2 <<<"$b"
     if ! [ -n "${p2:-}" ] || ! [ "$p2" -gt "${p1:-0}" ] || ! [ "$t2" -gt "${t1:-0}" ]; then
@@ -140,6 +182,7 @@ measure_window() {
     note "$key" "$phase.fps" "$(awk -v t=$((t2 - t1)) -v p=$((p2 - p1)) 'BEGIN { printf "%.2f", p / t * 1e6 }')"
     note "$key" "$phase.core" "$(awk -v c=$((c2 - c1)) -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", c / t * 100 }')"
     note "$key" "$phase.audio" "$(awk -v a=$((a2 - a1)) -v k="$ticks" -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", a / k / t * 1e8 }')"
+    note "$key" "$phase.compositor" "$(awk -v a=$((w2 - w1)) -v k="$ticks" -v t=$((t2 - t1)) 'BEGIN { printf "%.2f", a / k / t * 1e8 }')"
 }
 
 # Where a place of the 640x480 picture is on the screen: the picture fills the screen's height
@@ -156,8 +199,25 @@ fi
 pic_x=$(((screen_w - pic_w) / 2)) pic_y=$(((screen_h - pic_h) / 2))
 on_screen() { echo "$((pic_x + $1 * pic_w / 640)) $((pic_y + $2 * pic_h / 480))"; }
 
+# The pointer and the keys: xdotool on X; on Wayland the virtual pointer (in the compositor's
+# units, the output's pixels over its scale) and keyboard. XWayland lets only its own user in.
+units() { awk -v v="$1" -v s="$output_scale" 'BEGIN { printf "%d", v / s }'; }
+pointer_to() {
+    if [ "$display_system" = x11 ]; then
+        xdotool mousemove "$1" "$2" 2>/dev/null
+    else
+        input move "$(units "$1")" "$(units "$2")" "$(units "$screen_w")" "$(units "$screen_h")"
+    fi
+}
+press() {
+    case "$display_system" in
+    x11) xdotool key "$1" ;;
+    wayland) input key "$1" ;;
+    xwayland) as_sway_user xdotool key "$1" ;;
+    esac
+}
 # The pointer parked in the middle of the screen, away from the edges that scroll the landscape.
-park() { xdotool mousemove $(on_screen 320 240) 2>/dev/null; }
+park() { pointer_to $(on_screen 320 240); }
 
 # One xdotool process moves the mouse every 16 ms, about once a frame, for the whole measurement
 # (one process, not one a move, so the mover itself loads the machine and the X server little).
@@ -166,6 +226,26 @@ start_mover() {
     local a b c d e
     a=$(on_screen 200 180) b=$(on_screen 260 300) c=$(on_screen 380 320)
     d=$(on_screen 440 200) e=$(on_screen 320 140)
+    if [ "$display_system" != x11 ]; then
+        # The same moves through sway's IPC socket, one process for all of them.
+        python3 - "$SWAYSOCK" "$output_scale" $a $b $c $d $e <<'MOVER' &
+import socket, struct, sys, time
+ipc = socket.socket(socket.AF_UNIX)
+ipc.connect(sys.argv[1])
+scale = float(sys.argv[2])
+places = [(int(int(sys.argv[i]) / scale), int(int(sys.argv[i + 1]) / scale)) for i in range(3, 13, 2)]
+while True:
+    for x, y in places:
+        command = f"seat seat0 cursor set {x} {y}".encode()
+        ipc.sendall(b"i3-ipc" + struct.pack("=II", len(command), 0) + command)
+        length = struct.unpack("=II", ipc.recv(14)[6:])[0]
+        while length > 0:
+            length -= len(ipc.recv(length))
+        time.sleep(0.016)
+MOVER
+        mover=$!
+        return
+    fi
     for n in $(seq $(((window + 5) * 13))); do
         chain+=(mousemove $a sleep 0.016 mousemove $b sleep 0.016 mousemove $c
             sleep 0.016 mousemove $d sleep 0.016 mousemove $e sleep 0.016)
@@ -224,7 +304,7 @@ launch() {
         export VORLAN_STATS=1
         [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
         echo "$EPOCHREALTIME" >"$work/exec"
-        exec "$exe" "${scale_option[@]}"
+        exec "${run_as[@]}" "$exe" "${scale_option[@]}"
     ) >"$log" 2>&1 &
     prog=$!
     for _ in $(seq 750); do grep -q '^vorlan-stats: start' "$log" && break; sleep 0.02; done
@@ -247,8 +327,8 @@ run_once() {
     sleep "$settle"
     measure_window "$prog" "$log" "$key" title
     if [ "$kind" = game ]; then
+        press Return
         from=$(last_presents "$log")
-        xdotool key Return
         measure_fades "$log" "$key"
         wait_fades "$log" "${from:-0}"
         measure_window "$prog" "$log" "$key" still
@@ -260,8 +340,8 @@ run_once() {
     park
     if [ "$kind" = game ]; then
         # Esc ends the round early; the end screen stays until Enter or Esc.
+        press Escape
         from=$(last_presents "$log")
-        xdotool key Escape
         wait_fades "$log" "${from:-0}"
         measure_window "$prog" "$log" "$key" end
     fi
@@ -269,7 +349,7 @@ run_once() {
     grep -q 'no sound device' "$log" && echo "SDL's dummy audio driver (no sound card): the mixer and the FluidSynth music still run" >"$work/audio"
     grep -q 'no General MIDI soundfont' "$log" && echo "no soundfont: music silent" >>"$work/audio"
     # Esc leaves the end screen (after a fade) and the floor.
-    xdotool key Escape
+    press Escape
     for _ in $(seq 100); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
     kill "$prog" 2>/dev/null
     wait "$prog" 2>/dev/null
@@ -315,7 +395,7 @@ for renderer in $renderers; do
         echo "measure.sh: timedemo $n of $runs, $renderer renderer" >&2
         line=$(cd "$build" || exit 1
             [ "$renderer" = software ] && export SDL_RENDER_DRIVER=software
-            ./Vorlan "${scale_option[@]}" --timedemo "$demo" 2>"$work/timedemo.log")
+            "${run_as[@]}" ./Vorlan "${scale_option[@]}" --timedemo "$demo" 2>"$work/timedemo.log")
         note "game.$renderer" timedemo.fps "$(sed -n 's/.*, \([0-9.]*\) frames\/s,.*/\1/p' <<<"$line")"
         note "game.$renderer" timedemo.median "$(sed -n 's/.*median \([0-9.]*\),.*/\1/p' <<<"$line")"
         note "game.$renderer" timedemo.p99 "$(sed -n 's/.*percentile \([0-9.]*\),.*/\1/p' <<<"$line")"
@@ -347,7 +427,7 @@ whole_768=$(filled_bench 1366/768/1)
 copy8=$(bench 'Memcpy/1/process_time')
 copy32=$(bench 'Memcpy/4/process_time')
 # The latency tool warps to places of the picture as screen places: a 640x480 screen only.
-[ "$screen" = 640x480 ] && for renderer in $renderers; do
+[ "$screen" = 640x480 ] && [ "$display_system" = x11 ] && for renderer in $renderers; do
     for n in $(seq "$runs"); do
         (
             cd "$build" || exit 1
@@ -380,7 +460,12 @@ met_if() {
 machine="$(lscpu | sed -n 's/^Model name: *//p' | head -n1), $(nproc) cores, $(free -g | awk '/^Mem:/ { print $2 }') GiB"
 sdl=$(pkg-config --modversion sdl2 2>/dev/null)
 echo
-echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, Xvfb ${screen}x24$([ "$integer_scale" = 1 ] && echo ", --integer-scale"), $runs runs each (medians), ${window} s a measurement."
+case "$display_system" in
+x11) shown_on="Xvfb ${screen}x24" ;;
+wayland) shown_on="sway $(sway --version | awk '{ print $3 }') headless (pixman), output ${screen} at scale $output_scale, native Wayland" ;;
+xwayland) shown_on="sway $(sway --version | awk '{ print $3 }') headless (pixman), output ${screen} at scale $output_scale, through XWayland" ;;
+esac
+echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $machine; SDL $sdl, $shown_on$([ "$integer_scale" = 1 ] && echo ", --integer-scale"), $runs runs each (medians), ${window} s a measurement."
 echo "Audio: $(cat "$work/audio" 2>/dev/null || echo "the system's sound device")."
 echo "Load average before / after the runs: $load_before / $(cut -d' ' -f1-3 /proc/loadavg) (other work on the machine shows in the figures)."
 echo "Still mouse: the pointer parked in the middle of the screen; moving: moved about once a frame. The floor has no screens: its still figure stands beside every still one of the game."
@@ -400,6 +485,8 @@ for renderer in $renderers; do
         gc=$(value $g $phase.core)
         echo "| CPU, $what (% of one core) | $name | $gc | $fc | $(ratio "$gc" "$fc") | <= $limit x floor: $(met_if 'g <= l * f' g="$gc" f="$fc" l="$limit") |"
         echo "| of it the audio thread (% of one core) | $name | $(value $g $phase.audio) | $fa | | |"
+        [ "$display_system" = x11 ] ||
+            echo "| besides: the compositor and XWayland (% of one core) | $name | $(value $g $phase.compositor) | $(value $f "$([ "$phase" = play ] && echo play || echo title)".compositor) | | |"
     done
     gm=$(value $g play.core) gma=$(value $g play.audio)
     echo "| CPU, playing, mouse always moving, without the audio thread (% of one core) | $name | $(minus "$gm" "$gma") | $(minus "$fm" "$fma") | $(ratio "$(minus "$gm" "$gma")" "$(minus "$fm" "$fma")") | |"
@@ -431,7 +518,7 @@ for renderer in $renderers; do
     gr=$(value $g rss) fr=$(value $f rss) sm=$(value sf mb)
     allowed=$(known "$fr" "$sm" && awk -v f="$fr" -v s="$sm" 'BEGIN { printf "%.1f", 1.5 * f + 1.7 + s }' || echo "?")
     echo "| peak RSS, VmHWM (MB) | $name | $gr | $fr | $(ratio "$gr" "$fr") | <= 1.5 x floor + 1.7 + soundfont ($allowed): $(met_if 'g <= 1.5 * f + 1.7 + s' g="$gr" f="$fr" s="$sm") |"
-    if [ "$screen" = 640x480 ]; then
+    if [ "$screen" = 640x480 ] && [ "$display_system" = x11 ]; then
         lm=$(value "lat.$renderer" median) lx=$(value "lat.$renderer" max)
         echo "| crosshair: presents after a mouse move until it shows (median / max) | $name | $lm / $lx | | | <= 2 (no frame beyond the one being drawn): $(met_if 'x <= 2' x="$lx") |"
         echo "| presents that missed a retrace while playing (%) | $name | $(value "lat.$renderer" late) | | | |"

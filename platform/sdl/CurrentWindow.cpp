@@ -8,6 +8,8 @@ TVideo *currentVideo = nullptr;
 SDL_Window *currentWindow = nullptr;
 SDL_Renderer *currentRenderer = nullptr;
 TPictureFit currentFit;
+int currentOutputW = 0;
+int currentOutputH = 0;
 bool invalidated = false;
 } // namespace
 void SetCurrentVideo(TVideo *video, SDL_Window *window, SDL_Renderer *renderer) {
@@ -22,27 +24,27 @@ void ForgetCurrentVideo(TVideo *video) {
     currentWindow = nullptr;
     currentRenderer = nullptr;
     currentFit = TPictureFit{};
+    currentOutputW = currentOutputH = 0;
 }
 TVideo *CurrentVideo() {
     return currentVideo;
 }
-void SetCurrentFit(const TPictureFit &fit) {
+void SetCurrentFit(const TPictureFit &fit, int outputW, int outputH) {
     currentFit = fit;
+    currentOutputW = outputW;
+    currentOutputH = outputH;
 }
 TPicturePoint PictureAtWindowPoint(int x, int y) {
     if (!currentWindow || currentFit.W <= 0)
         return {x, y};
-    // Without a renderer the picture is drawn in the window's own pixels: the same coordinates.
-    if (!currentRenderer)
-        return PicturePixelAt(currentFit, x, y);
     // The mouse speaks in window coordinates, the picture's place in output pixels: they
-    // differ on a screen that scales windows.
-    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    // differ on a screen that scales windows (a HiDPI output's real pixels).
+    int windowW = 0, windowH = 0;
     SDL_GetWindowSize(currentWindow, &windowW, &windowH);
-    SDL_GetRendererOutputSize(currentRenderer, &outputW, &outputH);
-    if (windowW > 0 && windowH > 0 && (windowW != outputW || windowH != outputH)) {
-        x = static_cast<int>(int64_t{x} * outputW / windowW);
-        y = static_cast<int>(int64_t{y} * outputH / windowH);
+    if (windowW > 0 && windowH > 0 && currentOutputW > 0 && currentOutputH > 0 &&
+        (windowW != currentOutputW || windowH != currentOutputH)) {
+        x = static_cast<int>(int64_t{x} * currentOutputW / windowW);
+        y = static_cast<int>(int64_t{y} * currentOutputH / windowH);
     }
     return PicturePixelAt(currentFit, x, y);
 }

@@ -10,8 +10,9 @@ namespace platform::sdl {
 void SetCurrentVideo(TVideo *video, SDL_Window *window, SDL_Renderer *renderer);
 void ForgetCurrentVideo(TVideo *video);
 TVideo *CurrentVideo();
-// Where the current window shows the picture; the presents set it whenever they choose anew.
-void SetCurrentFit(const TPictureFit &fit);
+// Where the current window shows the picture, in an output of outputW x outputH pixels; the
+// presents set it whenever they choose anew.
+void SetCurrentFit(const TPictureFit &fit, int outputW, int outputH);
 // The picture pixel under a point of the current window (window coordinates, as the mouse
 // reports them), clamped to the picture; the point as it is without a window.
 TPicturePoint PictureAtWindowPoint(int x, int y);

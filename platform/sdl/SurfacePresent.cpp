@@ -21,21 +21,38 @@ bool RendererDrawsOnProcessor(SDL_Renderer *renderer) {
         return true;
     if (!info.name || std::strncmp(info.name, "opengl", 6) != 0)
         return false;
-    // Mesa's GLX says whether its renderer is accelerated (llvmpipe and softpipe say no); the
-    // renderer's context is the current one here. Without the question, a GPU is assumed.
-    using TQuery = int (*)(int attribute, unsigned int *value);
-    constexpr int accelerated = 0x8186; // GLX_RENDERER_ACCELERATED_MESA
-    auto query =
-        reinterpret_cast<TQuery>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
-    unsigned int value = 1;
-    if (!query || !SDL_GL_GetCurrentContext() || !query(accelerated, &value))
+    if (!SDL_GL_GetCurrentContext())
         return false;
-    return value == 0;
+    // Mesa's GLX says whether its renderer is accelerated (llvmpipe and softpipe say no); the
+    // renderer's context is the current one here. Only GLX is asked for a GLX function: EGL may
+    // hand out a stub for any name.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        using TQuery = int (*)(int attribute, unsigned int *value);
+        constexpr int accelerated = 0x8186; // GLX_RENDERER_ACCELERATED_MESA
+        auto query =
+            reinterpret_cast<TQuery>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+        unsigned int value = 1;
+        if (query && query(accelerated, &value))
+            return value == 0;
+    }
+    // Through EGL (Wayland) there is no such question: the renderer's name tells Mesa's
+    // rasterisers on the processor. Any other name is taken for a GPU.
+    using TGetString = const unsigned char *(*)(unsigned int name);
+    constexpr unsigned int rendererName = 0x1F01; // GL_RENDERER
+    auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto *name =
+        getString ? reinterpret_cast<const char *>(getString(rendererName)) : nullptr;
+    if (!name)
+        return false;
+    for (const char *onProcessor : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (std::strstr(name, onProcessor))
+            return true;
+    return false;
 }
 
 TSurfacePresent::TSurfacePresent(SDL_Window *window, int32_t width, int32_t height)
-    : FWindow(window),
-      FPicture(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u) {
+    : TProcessorPresent(width, height), FWindow(window) {
     // The window's own pixels, shared with the window system, not a texture SDL would draw them
     // through.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -48,11 +65,6 @@ bool TSurfacePresent::OutputSize(int &w, int &h) {
     w = surface->w;
     h = surface->h;
     return true;
-}
-
-void TSurfacePresent::Choose(const TPictureFit &fit) {
-    FFit = fit;
-    FFilled.Choose(fit);
 }
 
 bool TSurfacePresent::Show(int32_t first, int32_t last, bool whole) {

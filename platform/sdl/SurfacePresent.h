@@ -3,8 +3,7 @@
 // The present for machines whose graphics are drawn by the processor: the picture made at the
 // window's size on the processor (platform/FilledPicture.h) straight into the window's own
 // pixels, and only the band that changed handed to the window system.
-#include "platform/FilledPicture.h"
-#include "platform/PictureFit.h"
+#include "platform/sdl/ProcessorPresent.h"
 
 #include <SDL.h>
 
@@ -20,23 +19,14 @@ enum class TRenderWish { Software, Gpu, Ask };
 TRenderWish RenderWish();
 bool RendererDrawsOnProcessor(SDL_Renderer *renderer);
 
-class TSurfacePresent {
+class TSurfacePresent : public TProcessorPresent {
   public:
     TSurfacePresent(SDL_Window *window, int32_t width, int32_t height);
-    // The size of the window's pixels now; false without a surface.
-    bool OutputSize(int &w, int &h);
-    void Choose(const TPictureFit &fit);
-    // The picture as 32-bit pixels (width x height), for the conversion to fill.
-    uint32_t *Picture() { return FPicture.data(); }
-    // Shows picture rows first..last, or everything (bars included) when whole; false when the
-    // window has no surface to draw on.
-    bool Show(int32_t first, int32_t last, bool whole);
+    bool OutputSize(int &w, int &h) override;
+    bool Show(int32_t first, int32_t last, bool whole) override;
 
   private:
     SDL_Window *FWindow;
-    std::vector<uint32_t> FPicture;
-    TPictureFit FFit;
-    TFilledPicture FFilled;
     // Rows drawn here first where the window's pixels are not 32-bit RGB.
     std::vector<uint32_t> FScratch;
 };

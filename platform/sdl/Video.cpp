@@ -9,6 +9,7 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SurfacePresent.h"
 #include "platform/sdl/WindowManager.h"
+#include "platform/wayland/ShmPresent.h"
 
 #include <SDL.h>
 
@@ -26,8 +27,8 @@ struct TVideo::TState {
     SDL_Texture *Texture = nullptr;
     SDL_Texture *Enlarged = nullptr;
     // Where the processor draws the graphics: the picture made on it and put in the window's
-    // own pixels, without a renderer.
-    std::unique_ptr<sdl::TSurfacePresent> Surface;
+    // own pixels (or on Wayland our own buffers), without a renderer.
+    std::unique_ptr<sdl::TProcessorPresent> Surface;
     int32_t Width = 0;
     int32_t Height = 0;
     bool IntegerScale = false;
@@ -56,6 +57,8 @@ struct TVideo::TState {
     bool Confine = true;
 
     ~TState() {
+        // The Wayland buffers belong to the window's surface: they go first.
+        Surface.reset();
         if (Enlarged)
             SDL_DestroyTexture(Enlarged);
         if (Texture)
@@ -108,7 +111,7 @@ void ChooseScaling(TVideo::TState &s) {
     s.Fit = FitPicture(s.Width, s.Height, s.OutputW, s.OutputH, s.IntegerScale);
     if (s.Surface) {
         s.Surface->Choose(s.Fit);
-        sdl::SetCurrentFit(s.Fit);
+        sdl::SetCurrentFit(s.Fit, s.OutputW, s.OutputH);
         s.Valid = false;
         return;
     }
@@ -120,7 +123,7 @@ void ChooseScaling(TVideo::TState &s) {
         SDL_DestroyTexture(s.Enlarged);
         s.Enlarged = nullptr;
     }
-    sdl::SetCurrentFit(s.Fit);
+    sdl::SetCurrentFit(s.Fit, s.OutputW, s.OutputH);
     s.Valid = false;
 }
 
@@ -231,6 +234,9 @@ void OpenWindow(TVideo::TState &s, const TVideoSettings &settings) {
             place = desktop;
         }
     }
+    // The window's real pixels on a scaled output (Wayland's HiDPI), so that the picture is as
+    // crisp there as on a screen of that many pixels; X11 has no such scale.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     s.Window = SDL_CreateWindow(settings.Title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!s.Window)
         throw TVideoError(TVideoFailure::NoWindow, SDL_GetError());
@@ -265,7 +271,12 @@ void OpenRenderer(TVideo::TState &s, bool waitForRetrace) {
         SDL_DestroyRenderer(s.Renderer);
         s.Renderer = nullptr;
     }
-    s.Surface = std::make_unique<sdl::TSurfacePresent>(s.Window, s.Width, s.Height);
+    // On Wayland SDL's window surface is a texture drawn by OpenGL ES: our own buffers instead.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0)
+        s.Surface = wayland::TShmPresent::Make(s.Window, s.Width, s.Height, waitForRetrace);
+    if (!s.Surface)
+        s.Surface = std::make_unique<sdl::TSurfacePresent>(s.Window, s.Width, s.Height);
     int w = 0, h = 0;
     if (!s.Surface->OutputSize(w, h))
         throw TVideoError(TVideoFailure::NoRenderer, SDL_GetError());

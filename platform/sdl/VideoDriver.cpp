@@ -21,9 +21,16 @@ bool WaylandReachable() {
     return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
 }
 
-// Every driver this SDL has but Wayland, in SDL's own order: tried where Wayland cannot connect.
-std::string DriversButWayland() {
-    std::string list;
+// Whether a Wayland session named its compositor: then it is the one the player sees.
+bool WaylandNamed() {
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *socket = SDL_getenv("WAYLAND_SOCKET");
+    return (display && *display) || (socket && *socket);
+}
+
+// Every driver this SDL has, Wayland first or left out, the rest in SDL's own order.
+std::string Drivers(bool withWayland) {
+    std::string list = withWayland ? "wayland" : "";
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char *driver = SDL_GetVideoDriver(i);
         if (driver && std::strcmp(driver, "wayland") != 0)
@@ -36,13 +43,16 @@ std::string DriversButWayland() {
 void StartVideo() {
     if (started)
         return;
-    // A driver named by the player is tried as named; otherwise Wayland only where it can connect.
+    // A driver named by the player is tried as named. Otherwise Wayland comes first in a Wayland
+    // session (SDL would take XWayland), and is left out where it cannot connect.
     const char *named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool withoutWayland = !(named && *named) && !WaylandReachable();
-    if (withoutWayland)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, DriversButWayland().c_str());
+    const bool choose = !(named && *named);
+    const bool withoutWayland = choose && !WaylandReachable();
+    const bool waylandFirst = choose && !withoutWayland && WaylandNamed();
+    if (withoutWayland || waylandFirst)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, Drivers(waylandFirst).c_str());
     const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (withoutWayland)
+    if (withoutWayland || waylandFirst)
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!ok)
         throw TVideoError(TVideoFailure::NoVideo, SDL_GetError());

@@ -25,6 +25,8 @@ start_xvfb() {
     # A settings folder of the run's own: the player's settings file never changes what a test
     # sees, and a test (an Alt+Enter, a --window) never writes the player's file.
     export XDG_CONFIG_HOME="$dir/config"
+    # Run from a Wayland session, the game would go to that compositor, not to this server.
+    unset WAYLAND_DISPLAY WAYLAND_SOCKET
     exec 3>"$dir/display"
     # -noreset: the server stays when the last client leaves. The game's size by default, so
     # that a screenshot of the root window is the game's picture pixel for pixel.

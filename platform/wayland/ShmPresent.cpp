@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/wayland/ShmPresent.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace platform::wayland {
+namespace {
+// A frame the compositor does not ask for within this long is not waited for any further: a
+// window it does not show (another workspace, minimised) gets no frame callbacks at all.
+constexpr int frameWaitMs = 50;
+// Two buffers are enough where the compositor copies or lets go of the last one at once; a
+// compositor that keeps the shown one until the next arrives needs a third.
+constexpr size_t mostBuffers = 3;
+
+void Announced(void *data, wl_registry *registry, uint32_t name, const char *interface,
+               uint32_t version) {
+    static_cast<TShmPresent *>(data)->Announced(registry, name, interface, version);
+}
+void Gone(void *, wl_registry *, uint32_t) {}
+const wl_registry_listener registryListener{Announced, Gone};
+
+void FrameDone(void *data, wl_callback *, uint32_t) {
+    static_cast<TShmPresent *>(data)->FrameDone();
+}
+const wl_callback_listener frameListener{FrameDone};
+} // namespace
+
+std::unique_ptr<TShmPresent> TShmPresent::Make(SDL_Window *window, int32_t width, int32_t height,
+                                               bool waitForFrames) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
+        !info.info.wl.display || !info.info.wl.surface)
+        return nullptr;
+    std::unique_ptr<TShmPresent> present(new TShmPresent(window, width, height));
+    TShmPresent &p = *present;
+    p.FDisplay = info.info.wl.display;
+    p.FWaitForFrames = waitForFrames;
+    p.FQueue = wl_display_create_queue(p.FDisplay);
+    if (!p.FQueue)
+        return nullptr;
+    auto *display = static_cast<wl_display *>(wl_proxy_create_wrapper(p.FDisplay));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(display), p.FQueue);
+    p.FRegistry = wl_display_get_registry(display);
+    wl_proxy_wrapper_destroy(display);
+    wl_registry_add_listener(p.FRegistry, &registryListener, &p);
+    if (wl_display_roundtrip_queue(p.FDisplay, p.FQueue) < 0 || !p.FShm)
+        return nullptr;
+    p.FSurface = static_cast<wl_surface *>(wl_proxy_create_wrapper(info.info.wl.surface));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(p.FSurface), p.FQueue);
+    // Damage in the buffer's own pixels came with version 4 of the surface.
+    p.FDamageInBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy *>(p.FSurface)) >=
+                        WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+    return present;
+}
+
+void TShmPresent::Announced(wl_registry *registry, uint32_t name, const char *interface, uint32_t) {
+    if (std::strcmp(interface, wl_shm_interface.name) == 0 && !FShm)
+        FShm = static_cast<wl_shm *>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+}
+
+void TShmPresent::FrameDone() {
+    if (FFrame)
+        wl_callback_destroy(FFrame);
+    FFrame = nullptr;
+}
+
+TShmPresent::~TShmPresent() {
+    if (FFrame)
+        wl_callback_destroy(FFrame);
+    FBuffers.clear();
+    if (FSurface)
+        wl_proxy_wrapper_destroy(FSurface);
+    if (FShm)
+        wl_shm_destroy(FShm);
+    if (FRegistry)
+        wl_registry_destroy(FRegistry);
+    if (FDisplay)
+        wl_display_flush(FDisplay);
+    if (FQueue)
+        wl_event_queue_destroy(FQueue);
+}
+
+bool TShmPresent::OutputSize(int &w, int &h) {
+    // SDL's high-DPI window: the real pixels, which SDL's scale of the surface maps onto it.
+    SDL_GetWindowSizeInPixels(FWindow, &w, &h);
+    return w > 0 && h > 0;
+}
+
+// Reads what the compositor sent (SDL's events wait on their queue for its next pump) and
+// handles what came for ours, waiting up to timeoutMs for something to arrive.
+bool TShmPresent::Dispatch(int timeoutMs) {
+    while (wl_display_prepare_read_queue(FDisplay, FQueue) != 0) {
+        if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
+            return false;
+    }
+    wl_display_flush(FDisplay);
+    pollfd readable{wl_display_get_fd(FDisplay), POLLIN, 0};
+    if (poll(&readable, 1, timeoutMs) > 0) {
+        if (wl_display_read_events(FDisplay) < 0)
+            return false;
+    } else {
+        wl_display_cancel_read(FDisplay);
+    }
+    return wl_display_dispatch_queue_pending(FDisplay, FQueue) >= 0;
+}
+
+// The compositor asks for the next frame when the last one is on the screen: presenting before
+// that would only replace a picture nobody saw. This is the wait for the retrace.
+void TShmPresent::WaitForFrame() {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::milliseconds(frameWaitMs);
+    if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
+        return;
+    while (FFrame) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
+        if (left <= 0 || !Dispatch(static_cast<int>(left)))
+            break;
+    }
+    // Not shown, or the connection broke: the next frame goes without waiting.
+    FrameDone();
+}
+
+TShmBuffer *TShmPresent::FreeBuffer(int32_t w, int32_t h) {
+    // Buffers of another size went with the window's old size.
+    std::erase_if(FBuffers, [&](const std::unique_ptr<TShmBuffer> &b) {
+        return b->Width() != w || b->Height() != h;
+    });
+    for (auto &buffer : FBuffers)
+        if (!buffer->Busy)
+            return buffer.get();
+    if (FBuffers.size() < mostBuffers) {
+        auto made = TShmBuffer::Make(FShm, w, h);
+        if (!made)
+            return nullptr;
+        FBuffers.push_back(std::move(made));
+        return FBuffers.back().get();
+    }
+    // All held by the compositor: wait for one to come back.
+    for (int tries = 0; tries < 4; ++tries) {
+        if (!Dispatch(frameWaitMs))
+            return nullptr;
+        for (auto &buffer : FBuffers)
+            if (!buffer->Busy)
+                return buffer.get();
+    }
+    return nullptr;
+}
+
+// Brings the buffer to the picture of now: the rows it missed while others were shown, and
+// rows y0..y1 of the rectangle, or everything when it is new to the window's size.
+void TShmPresent::Draw(TShmBuffer &buffer, int32_t y0, int32_t y1) {
+    uint8_t *pixels = buffer.Pixels();
+    const int64_t pitch = buffer.Pitch();
+    if (buffer.Whole) {
+        std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(buffer.Height()));
+        y0 = 0;
+        y1 = FFit.H - 1;
+    } else if (buffer.StaleFirst <= buffer.StaleLast) {
+        y0 = std::min(y0, buffer.StaleFirst);
+        y1 = std::max(y1, buffer.StaleLast);
+    }
+    FFilled.Draw(FPicture.data(), y0, y1, pixels + int64_t{FFit.Y} * pitch + int64_t{FFit.X} * 4,
+                 pitch);
+    buffer.Whole = false;
+    buffer.StaleFirst = 0;
+    buffer.StaleLast = -1;
+}
+
+bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
+    int w = 0, h = 0;
+    if (!OutputSize(w, h))
+        return false;
+    int32_t y0 = 0, y1 = FFit.H - 1;
+    if (!whole && !FFilled.OutputRowsOf(first, last, y0, y1))
+        return true;
+    if (FFit.W <= 0 || FFit.H <= 0 || FFit.X + FFit.W > w || FFit.Y + FFit.H > h)
+        return false;
+    if (FWaitForFrames)
+        WaitForFrame();
+    TShmBuffer *buffer = FreeBuffer(w, h);
+    if (!buffer)
+        return false;
+    for (auto &other : FBuffers) {
+        if (whole)
+            other->Whole = true;
+        else if (other.get() != buffer)
+            other->MarkStale(y0, y1);
+    }
+    Draw(*buffer, y0, y1);
+    wl_surface_attach(FSurface, buffer->Buffer(), 0, 0);
+    if (whole || !FDamageInBuffer)
+        wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
+    else
+        wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
+    if (FWaitForFrames) {
+        FFrame = wl_surface_frame(FSurface);
+        wl_callback_add_listener(FFrame, &frameListener, this);
+    }
+    wl_surface_commit(FSurface);
+    buffer->Busy = true;
+    return wl_display_flush(FDisplay) >= 0 || errno == EAGAIN;
+}
+} // namespace platform::wayland

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// The present for Wayland where the graphics are drawn on the processor: the filled picture
+// made straight into buffers of shared memory that are attached to SDL's own window surface,
+// only the changed band marked as damaged, one frame at a time as the compositor asks for it.
+// SDL's window surface goes through an OpenGL ES texture on Wayland, a whole-window copy and
+// draw on a software rasteriser for every frame; here nothing is copied but the changed rows.
+// The buffers have the window's real pixels (on a scaled output, the output's own pixels):
+// SDL sets the surface's scale for them (its high-DPI window).
+#include "platform/sdl/ProcessorPresent.h"
+#include "platform/wayland/ShmBuffer.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+struct wl_callback;
+struct wl_display;
+struct wl_event_queue;
+struct wl_registry;
+struct wl_shm;
+struct wl_surface;
+
+namespace platform::wayland {
+class TShmPresent : public sdl::TProcessorPresent {
+  public:
+    // nullptr where the window is not a Wayland one or the compositor shares no memory. Without
+    // waitForFrames (a demo timed as fast as it goes) a present does not wait for the
+    // compositor to ask for the next frame.
+    static std::unique_ptr<TShmPresent> Make(SDL_Window *window, int32_t width, int32_t height,
+                                             bool waitForFrames);
+    ~TShmPresent() override;
+    bool OutputSize(int &w, int &h) override;
+    bool Show(int32_t first, int32_t last, bool whole) override;
+
+    // Called by the registry's listener.
+    void Announced(wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
+    void FrameDone();
+
+  private:
+    TShmPresent(SDL_Window *window, int32_t width, int32_t height)
+        : TProcessorPresent(width, height), FWindow(window) {}
+    bool Dispatch(int timeoutMs);
+    void WaitForFrame();
+    TShmBuffer *FreeBuffer(int32_t w, int32_t h);
+    void Draw(TShmBuffer &buffer, int32_t y0, int32_t y1);
+
+    SDL_Window *FWindow;
+    wl_display *FDisplay = nullptr;
+    // Our own queue: the buffers' releases and the frame callbacks are ours to wait for, while
+    // SDL goes on handling its own events on the display's default queue.
+    wl_event_queue *FQueue = nullptr;
+    wl_registry *FRegistry = nullptr;
+    wl_shm *FShm = nullptr;
+    // SDL's surface as seen from our queue.
+    wl_surface *FSurface = nullptr;
+    bool FDamageInBuffer = false;
+    bool FWaitForFrames = true;
+    wl_callback *FFrame = nullptr;
+    std::vector<std::unique_ptr<TShmBuffer>> FBuffers;
+};
+} // namespace platform::wayland

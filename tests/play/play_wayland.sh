@@ -1,0 +1,280 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The game under a Wayland compositor (sway, headless, with pixman: the graphics drawn on the
+# processor, as on a machine without a graphics card), in one of three ways:
+#   native    on a 1920x1080 output, the video system the game picks by itself: it must be
+#             Wayland. The window is full screen with the app id org.vorlan.Vorlan, the title
+#             fills the height at 4:3 (brought back to 640x480 it is the title image but for
+#             the soft edges of its pixels), Alt+Enter to a window and back (kept in the
+#             settings file, the same picture again), a round with a hit counted, the end.
+#   xwayland  the same desktop through XWayland (SDL_VIDEODRIVER=x11), keys through xdotool
+#             (a Wayland virtual keyboard's Alt does not reach XWayland's programs).
+#   scale2    on an output of scale 2 (3840x2160 pixels) with VORLAN_RENDER=software: the
+#             picture is made at the output's real pixels (buffers of 3840x2160), fills the
+#             height and a stab at the head is counted (the pointer's place read in the scaled
+#             window); then an output of scale 1.5 (2880x1620): buffers of its real pixels too.
+# The headless compositor has no input device: the mouse and the keys are a virtual pointer and
+# keyboard (play_input); through XWayland the keys are xdotool's, on XWayland's display. The
+# screenshots are grim's.
+# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE PLAY_INPUT native|xwayland|scale2
+set -u
+here=$(dirname "$0")
+source "$here/../support/xvfb.sh"
+source "$here/../support/sway.sh"
+build=$1 look=$2 scorer=$3 play_input=$4 way=$5
+library=$build/data/Vorlan.iml
+work=$(mktemp -d)
+game="" keep=""
+stop_game() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$game" ] && wait "$game" 2>/dev/null
+    game=""
+}
+cleanup() {
+    stop_game
+    stop_sway
+    [ -z "$keep" ] && rm -rf "$work"
+}
+trap cleanup EXIT
+
+started=$(now_us)
+say() { printf '[%5.1fs] %s: %s\n' "$(awk "BEGIN{print ($(now_us) - $started) / 1e6}")" "$way" "$*"; }
+fail() {
+    say "FAILED: $*"
+    keep=1
+    if [ -s "$work/shot.rgb" ] &&
+        convert -size "${width:-0}x${height:-0}" -depth 8 "rgb:$work/shot.rgb" "$work/shot.png" 2>/dev/null; then
+        echo "the last screenshot: $work/shot.png"
+    fi
+    echo "the work folder is kept: $work"
+    echo "--- the game's output:"
+    tail -n 40 "$work/game.log" 2>/dev/null
+    echo "--- sway's output:"
+    tail -n 20 "$work/sway.log" 2>/dev/null
+    exit 1
+}
+for tool in sway swaymsg grim convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+[ "$way" != xwayland ] || command -v Xwayland >/dev/null || fail "Xwayland is missing"
+
+at_least() { awk "BEGIN{exit !($1 >= $2)}"; }
+alive() { [ -z "$game" ] || kill -0 "$game" 2>/dev/null || fail "the game ended early"; }
+
+# The output in real pixels ($width x $height) and in the compositor's units ($scale times
+# fewer); the picture fills its height at 4:3 in the middle.
+desktop() { # WIDTHxHEIGHT SCALE [xwayland]
+    width=${1%x*} height=${1#*x} scale=$2
+    pic_w=$((height * 4 / 3)) pic_x=$(((width - height * 4 / 3) / 2))
+    start_sway "$work" "$1" "$2" "${3:-}" || fail "sway did not start"
+    conf_dir=$XDG_CONFIG_HOME conf=$XDG_CONFIG_HOME/vorlan/vorlan.conf
+    start_input "$play_input" "$work" 2>"$work/input.err" || fail "no virtual input: $(cat "$work/input.err")"
+}
+# A place in real pixels to the compositor's units, for the pointer.
+units() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v / s }'; }
+point() { input "$@" 2>"$work/input.err" || fail "the virtual input did not answer: $(cat "$work/input.err")"; }
+pointer_to() { point move "$(units "$1")" "$(units "$2")" "$(units "$width")" "$(units "$height")"; }
+click() { point press && point release; }
+key() { # KEY [MODIFIER]
+    if [ "$way" = xwayland ]; then
+        as_sway_user xdotool key "${2:+$2+}$1"
+    else
+        point key "$1" ${2:-}
+    fi
+}
+
+# The game's window as the compositor sees it: "APP_ID FULLSCREEN_MODE" (the app id of a
+# native window, the class of an XWayland one).
+window_state() {
+    swaymsg -t get_tree 2>/dev/null | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("name") == "Vorlan" and n.get("pid"):
+        props = n.get("window_properties") or {}
+        print(n.get("app_id") or props.get("class"), n.get("fullscreen_mode"), n.get("shell"))
+        return True
+    return any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", []))
+walk(json.load(sys.stdin))'
+}
+state=""
+window_is() { alive; state=$(window_state); [ "$state" = "$1" ]; }
+
+seen=""
+take() { # a screenshot of the output, and the picture's rectangle brought back to 640x480
+    alive
+    grim -t ppm "$work/shot.ppm" 2>"$work/grim.log" || return 1
+    tail -c $((width * height * 3)) "$work/shot.ppm" >"$work/shot.rgb"
+    convert -size "${width}x${height}" -depth 8 "rgb:$work/shot.rgb" \
+        -crop "${pic_w}x${height}+${pic_x}+0" +repage -sample '640x480!' \
+        -depth 8 "rgb:$work/picture.rgb" 2>/dev/null
+}
+bars_black() {
+    local raw=(-size "${width}x${height}" -depth 8 "rgb:$work/shot.rgb") left right
+    left=$(convert "${raw[@]}" -crop "${pic_x}x${height}+0+0" -format '%[max]' info:)
+    right=$(convert "${raw[@]}" -crop "$((width - pic_x - pic_w))x${height}+$((pic_x + pic_w))+0" \
+        -format '%[max]' info:)
+    seen="$seen; bars: brightest $left left, $right right"
+    [ "$left" = 0 ] && [ "$right" = 0 ]
+}
+shows() { # INDEX SCROLLX Y0 Y1: the rows of a library image, each pixel as drawn or a soft edge
+    take || return 1
+    local fraction
+    fraction=$("$look" near "$library" "$work/picture.rgb" "$1" "$2" "$3" "$4")
+    seen="image $1 at scroll $2, rows $3..$4: $fraction"
+    at_least "${fraction:-0}" 0.99
+}
+title_fills() { shows 0 0 0 479 && bars_black; }
+landscape_at() { shows 1 "$1" 0 120; }
+count_is() { # N play|end
+    take || return 1
+    local read
+    read=$("$look" count "$library" "$work/picture.rgb" "$2" 2>/dev/null)
+    seen="count read: $read"
+    [ "$read" = "$1" ]
+}
+park() { pointer_to $((pic_x + pic_w - pic_w / 40)) $((height - height / 60)); }
+# The compositor shows its own arrow over a window that is new, or made full screen anew, until
+# the pointer moves there and the game hides it, as a player's hand would.
+move_in() {
+    pointer_to $((pic_x + pic_w / 2)) $((height / 2))
+    park
+}
+
+start_game() { # [ENV=VALUE...]: the game from a copy of its own, its score file beside it
+    mkdir -p "$work/game" "$conf_dir"
+    rm -f "$work/game/Highscore.dat"
+    cp "$build/Vorlan" "$work/game/" || fail "cannot copy the game"
+    local as=()
+    # Through XWayland the game is XWayland's own user, with its folders.
+    if [ "$way" = xwayland ] && [ -n "$sway_user" ]; then
+        chown -R "$sway_user:" "$work/game" "$conf_dir"
+        as=("${sway_run_as[@]}")
+    fi
+    (cd "$work/game" && exec "${as[@]}" env SDL_AUDIODRIVER=dummy "$@" ./Vorlan --nomusic) \
+        >"$work/game.log" 2>&1 &
+    game=$!
+}
+
+# A stab at the villain's head until one is counted; the picture is searched as it is seen.
+stab_until_hit() {
+    local attempts=0 found x y aim_x aim_y scroll=0
+    while [ "$attempts" -lt 8 ]; do
+        attempts=$((attempts + 1))
+        take || continue
+        found=$("$look" figure "$library" "$work/picture.rgb" 2>/dev/null)
+        if [ "$found" = none ] || [ -z "$found" ]; then
+            # Not on this half of the landscape: the other one, by the screen's edge.
+            if [ "$scroll" -eq 0 ]; then
+                pointer_to $((width - 1)) $((height / 3)) && scroll=-640
+            else
+                pointer_to 0 $((height / 3)) && scroll=0
+            fi
+            within 20 landscape_at "$scroll" || fail "the screen's edge did not scroll: $seen"
+            park
+            continue
+        fi
+        read -r x y <<<"$found"
+        aim_x=$((x + 37)) aim_y=$((y + 25))
+        [ "$aim_x" -ge 1 ] && [ "$aim_x" -le 638 ] && [ "$aim_y" -le 479 ] || { sleep 0.5; continue; }
+        pointer_to $((pic_x + (2 * aim_x + 1) * pic_w / 1280)) $(((2 * aim_y + 1) * height / 960))
+        sleep 0.1
+        click
+        if within 4 count_is 1 play; then
+            park
+            say "a stab at the head ($aim_x, $aim_y of the picture) is counted"
+            return 0
+        fi
+        park
+    done
+    fail "no stab counted in $attempts attempts: $seen"
+}
+
+# Enter, a hit, Esc, the end screen, Enter: the game ends with status 0 and keeps the count.
+play_round() {
+    key Return
+    within 60 landscape_at 0 || fail "the round did not start: $seen"
+    park
+    stab_until_hit
+    key Escape
+    within 30 shows 8 0 0 215 || fail "no end screen after Esc: $seen"
+    count_is 1 end || fail "the end screen does not show the hit: $seen"
+    key Return
+    local status=0
+    gone() { ! kill -0 "$game" 2>/dev/null; }
+    within 10 gone || fail "the game did not end after Enter on the end screen"
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    [ "$("$scorer" "$work/game/Highscore.dat")" = 1 ] || fail "the score file does not hold 1"
+    say "the end screen showed the hit, the game ended with status 0, the score file holds 1"
+}
+
+# The buffers the game hands the compositor (WAYLAND_DEBUG's lines): all of the output's size.
+buffers_are() { # WIDTH HEIGHT
+    local sizes
+    sizes=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' "$work/game.log" |
+        awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ')
+    seen="buffers made: $sizes"
+    case " $sizes" in *" $1x$2 "*) return 0 ;; esac
+    return 1
+}
+
+case $way in
+native | xwayland)
+    if [ "$way" = native ]; then
+        desktop 1920x1080 1
+        start_game
+        expected="org.vorlan.Vorlan"
+    else
+        desktop 1920x1080 1 xwayland
+        start_game SDL_VIDEODRIVER=x11
+        expected="org.vorlan.Vorlan"
+        command -v xdotool >/dev/null || fail "xdotool is missing"
+    fi
+    within 20 window_is "$expected 1 $([ "$way" = native ] && echo xdg_shell || echo xwayland)" ||
+        fail "no full-screen game window (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    say "full screen ($state), the title fills ${pic_w}x${height} at x $pic_x ($seen)"
+    cp "$work/shot.rgb" "$work/full.rgb"
+
+    # Alt+Enter: a window (sway tiles it over the whole output all the same), kept in the
+    # settings file; and back: full screen again, the same picture.
+    key Return alt
+    within 10 window_is "$expected 0 ${state##* }" || fail "Alt+Enter gave no window: $state"
+    within 5 grep -qx 'fullscreen = no' "$conf" || fail "the window is not kept in $conf"
+    within 10 title_fills || fail "the window does not show the title: $seen"
+    key Return alt
+    within 10 window_is "$expected 1 ${state##* }" || fail "Alt+Enter gave no full screen: $state"
+    within 5 grep -qx 'fullscreen = yes' "$conf" || fail "full screen is not kept in $conf"
+    move_in
+    same_as_before() { take && cmp -s "$work/shot.rgb" "$work/full.rgb"; }
+    within 10 same_as_before || fail "full screen looks different after Alt+Enter twice"
+    say "Alt+Enter to a window and back: kept in the settings file, the same picture"
+    play_round
+    ;;
+scale2)
+    desktop 3840x2160 2
+    start_game VORLAN_RENDER=software WAYLAND_DEBUG=client
+    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+        fail "no full-screen game window (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    within 5 buffers_are 3840 2160 || fail "no buffer of the output's real pixels: $seen"
+    say "the title fills ${pic_w}x${height} real pixels at x $pic_x ($seen)"
+    play_round
+    stop_sway
+
+    desktop 2880x1620 1.5
+    start_game VORLAN_RENDER=software WAYLAND_DEBUG=client
+    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+        fail "no full-screen game window at scale 1.5 (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "the title does not fill the height at scale 1.5: $seen"
+    within 5 buffers_are 2880 1620 || fail "no buffer of the output's real pixels: $seen"
+    say "scale 1.5: the title fills ${pic_w}x${height} real pixels ($seen)"
+    key Escape
+    ;;
+*) fail "no such way: $way (native, xwayland or scale2)" ;;
+esac
+say "passed"
