@@ -51,6 +51,11 @@ void StartVideo() {
     const bool waylandFirst = choose && !withoutWayland && WaylandNamed();
     if (withoutWayland || waylandFirst)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, Drivers(waylandFirst).c_str());
+    // Wayland lets no program move the pointer; SDL would stand in for a move by locking the
+    // pointer in place while the cursor is hidden, as it moves it itself after every switch to or
+    // from full screen. The game never moves the pointer: it stays the player's, and free to be
+    // held inside the window in a round.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (withoutWayland || waylandFirst)
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);

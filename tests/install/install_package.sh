@@ -36,8 +36,8 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # One entry of the list, alone or with a version.
 depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *([^)]*)//' | grep -qxF "$1"; }
-for need in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libstdc++6 \
-    fontconfig fonts-liberation2 "timgm6mb-soundfont | fluid-soundfont-gm"; do
+for need in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libwayland-client0 \
+    libstdc++6 fontconfig fonts-liberation2 "timgm6mb-soundfont | fluid-soundfont-gm"; do
     depends_on "$need" || fail "the package does not depend on $need"
 done
 # Each dependency can be had from the machine's package sources.

@@ -6,8 +6,11 @@
 #             Wayland. The window is full screen with the app id org.vorlan.Vorlan, the title
 #             fills the height at 4:3 (brought back to 640x480 it is the title image but for
 #             the soft edges of its pixels), Alt+Enter to a window and back (kept in the
-#             settings file, the same picture again), a round with a hit counted, the end.
-#   xwayland  the same desktop through XWayland (SDL_VIDEODRIVER=x11), keys through xdotool
+#             settings file, the same picture again), a round in a window with a hit counted
+#             and the pointer held inside the window (free on the title and end screens), the
+#             end.
+#   xwayland  the same desktop through XWayland (SDL_VIDEODRIVER=x11), the round in full
+#             screen, keys through xdotool
 #             (a Wayland virtual keyboard's Alt does not reach XWayland's programs).
 #   scale2    on an output of scale 2 (3840x2160 pixels) with VORLAN_RENDER=software: the
 #             picture is made at the output's real pixels (buffers of 3840x2160), fills the
@@ -190,13 +193,31 @@ stab_until_hit() {
 }
 
 # Enter, a hit, Esc, the end screen, Enter: the game ends with status 0 and keeps the count.
+# Whether the native game has asked the compositor to hold the pointer inside its window more
+# often than it let it go (SDL lets go and asks again on its way).
+held() {
+    local asked let_go
+    asked=$(grep -c 'confine_pointer(' "$work/game.log")
+    let_go=$(grep -cE 'zwp_confined_pointer_v1@[0-9]+\.destroy\(' "$work/game.log")
+    [ "$asked" -gt "$let_go" ]
+}
+free() { ! held; }
+
 play_round() {
     key Return
     within 60 landscape_at 0 || fail "the round did not start: $seen"
     park
+    if [ "${1:-}" = held ]; then
+        within 5 held || fail "the pointer is not held inside the window in the round"
+        say "in the round the game asks for the pointer to be held inside its window"
+    fi
     stab_until_hit
     key Escape
     within 30 shows 8 0 0 215 || fail "no end screen after Esc: $seen"
+    if [ "${1:-}" = held ]; then
+        within 5 free || fail "the pointer is still held on the end screen"
+        say "on the end screen the pointer is let go"
+    fi
     count_is 1 end || fail "the end screen does not show the hit: $seen"
     key Return
     local status=0
@@ -223,7 +244,8 @@ case $way in
 native | xwayland)
     if [ "$way" = native ]; then
         desktop 1920x1080 1
-        start_game
+        # What the game asks of the compositor is read from its protocol's lines.
+        start_game WAYLAND_DEBUG=client
         expected="org.vorlan.Vorlan"
     else
         desktop 1920x1080 1 xwayland
@@ -251,7 +273,17 @@ native | xwayland)
     same_as_before() { take && cmp -s "$work/shot.rgb" "$work/full.rgb"; }
     within 10 same_as_before || fail "full screen looks different after Alt+Enter twice"
     say "Alt+Enter to a window and back: kept in the settings file, the same picture"
-    play_round
+    if [ "$way" = native ]; then
+        # The round in a window (tiled over the whole output, so aimed at as in full screen):
+        # the pointer held inside it, and not on the title before.
+        key Return alt
+        within 10 window_is "$expected 0 ${state##* }" || fail "Alt+Enter gave no window: $state"
+        move_in
+        free || fail "the pointer is held on the title screen"
+        play_round held
+    else
+        play_round
+    fi
     ;;
 scale2)
     desktop 3840x2160 2
