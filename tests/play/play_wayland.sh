@@ -198,7 +198,7 @@ stab_until_hit() {
 held() {
     local asked let_go
     asked=$(grep -c 'confine_pointer(' "$work/game.log")
-    let_go=$(grep -cE 'zwp_confined_pointer_v1@[0-9]+\.destroy\(' "$work/game.log")
+    let_go=$(grep -cE 'zwp_confined_pointer_v1[@#][0-9]+\.destroy\(' "$work/game.log")
     [ "$asked" -gt "$let_go" ]
 }
 free() { ! held; }
@@ -233,7 +233,7 @@ play_round() {
 # The buffers the game hands the compositor (WAYLAND_DEBUG's lines): all of the output's size.
 buffers_are() { # WIDTH HEIGHT
     local sizes
-    sizes=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' "$work/game.log" |
+    sizes=$(grep -o 'create_buffer(new id wl_buffer[@#][0-9]*, 0, [0-9]*, [0-9]*' "$work/game.log" |
         awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ')
     seen="buffers made: $sizes"
     case " $sizes" in *" $1x$2 "*) return 0 ;; esac
