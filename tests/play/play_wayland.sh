@@ -76,7 +76,13 @@ desktop() { # WIDTHxHEIGHT SCALE [xwayland]
 # A place in real pixels to the compositor's units, for the pointer.
 units() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v / s }'; }
 point() { input "$@" 2>"$work/input.err" || fail "the virtual input did not answer: $(cat "$work/input.err")"; }
-pointer_to() { point move "$(units "$1")" "$(units "$2")" "$(units "$width")" "$(units "$height")"; }
+pointer_to() {
+    point move "$(units "$1")" "$(units "$2")" "$(units "$width")" "$(units "$height")"
+    # XWayland's own pointer is moved there too: while an X program holds the pointer inside its
+    # window, XWayland may keep it where it was when a Wayland pointer jumps (SDL 2.32 holds it
+    # so); an X warp is what an X program sees in any case.
+    [ "$way" != xwayland ] || as_sway_user xdotool mousemove "$(units "$1")" "$(units "$2")"
+}
 click() { point press && point release; }
 key() { # KEY [MODIFIER]
     if [ "$way" = xwayland ]; then
