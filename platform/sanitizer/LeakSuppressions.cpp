@@ -9,6 +9,11 @@
 // method) through libdbus-1; at the quit SDL closes it but never calls dbus_shutdown(), so
 // libdbus-1 keeps its connection data (1032 bytes, every frame libdbus-1's) to the end.
 //
+// GLib: Debian 13's FluidSynth (2.4) leaves blocks of GLib's own allocation (g_malloc0, twelve
+// of 120 bytes and what they hold) at the exit of every program that made a synthesizer; the
+// stacks end in libglib-2.0 (built without frame pointers), and Debian 12's FluidSynth 2.3 leaves
+// none with the same calls of ours.
+//
 // The other system library that looked leaky, Mesa's software driver (swrast_dri.so: two blocks
 // of 56 bytes held by its globals), is not suppressed: it is kept loaded to the exit instead
 // (platform/posix/LeakCheck.h), so LeakSanitizer still sees what holds the blocks. Unloaded, its
@@ -17,7 +22,8 @@ extern "C" const char *__lsan_default_suppressions();
 extern "C" const char *__lsan_default_options();
 
 extern "C" const char *__lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
 }
 
 // The table of suppressions used is not printed at the exit: a game run as a player runs it says
