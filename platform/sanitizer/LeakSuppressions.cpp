@@ -14,6 +14,10 @@
 // stacks end in libglib-2.0 (built without frame pointers), and Debian 12's FluidSynth 2.3 leaves
 // none with the same calls of ours.
 //
+// Mesa's GLX under Debian 13 (libGLX_mesa): the context made to ask whether the graphics are
+// accelerated leaves its blocks (one of 604 bytes and what it holds) at the exit; every frame is
+// libGLX_mesa's own.
+//
 // The other system library that looked leaky, Mesa's software driver (swrast_dri.so: two blocks
 // of 56 bytes held by its globals), is not suppressed: it is kept loaded to the exit instead
 // (platform/posix/LeakCheck.h), so LeakSanitizer still sees what holds the blocks. Unloaded, its
@@ -23,7 +27,8 @@ extern "C" const char *__lsan_default_options();
 
 extern "C" const char *__lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
-           "leak:libglib-2.0.so\n";
+           "leak:libglib-2.0.so\n"
+           "leak:libGLX_mesa.so\n";
 }
 
 // The table of suppressions used is not printed at the exit: a game run as a player runs it says
