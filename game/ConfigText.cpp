@@ -210,3 +210,16 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
         result += line + "\n";
     return result + added;
 }
+
+void MergeSettings(TStoredSettings &into, const TStoredSettings &changes) {
+    const auto take = [](auto &to, const auto &from) {
+        if (from)
+            to = from;
+    };
+    take(into.Fullscreen, changes.Fullscreen);
+    take(into.WindowWidth, changes.WindowWidth);
+    take(into.WindowHeight, changes.WindowHeight);
+    take(into.IntegerScale, changes.IntegerScale);
+    take(into.Sound, changes.Sound);
+    take(into.Music, changes.Music);
+}

@@ -21,6 +21,9 @@ struct TStoredSettings {
     bool operator==(const TStoredSettings &) const = default;
 };
 
+// Every value that changes holds, put over into.
+void MergeSettings(TStoredSettings &into, const TStoredSettings &changes);
+
 // A line that could not be read: its number (from 1) and why.
 struct TConfigFault {
     int32_t Line = 0;

@@ -12,20 +12,6 @@ namespace fs = std::filesystem;
 namespace {
 // A settings file is a few lines; anything much larger is not one.
 constexpr int64_t MaxSettingsBytes = 64 * 1024;
-
-// Every value changes set, put over into.
-void Merge(TStoredSettings &into, const TStoredSettings &changes) {
-    const auto take = [](auto &to, const auto &from) {
-        if (from)
-            to = from;
-    };
-    take(into.Fullscreen, changes.Fullscreen);
-    take(into.WindowWidth, changes.WindowWidth);
-    take(into.WindowHeight, changes.WindowHeight);
-    take(into.IntegerScale, changes.IntegerScale);
-    take(into.Sound, changes.Sound);
-    take(into.Music, changes.Music);
-}
 } // namespace
 
 std::string SettingsFilePath(const std::string &xdgConfigHome, const std::string &home) {
@@ -77,7 +63,7 @@ TStoredSettings TSettingsFile::Load() {
 }
 
 void TSettingsFile::Remember(const TStoredSettings &changes) {
-    Merge(FWanted, changes);
+    MergeSettings(FWanted, changes);
 }
 
 void TSettingsFile::Save() {

@@ -18,20 +18,6 @@ bool OneLine(const std::string &reason) {
     });
 }
 
-// Fields of set that hold a value override those of before.
-TStoredSettings Merged(TStoredSettings before, const TStoredSettings &set) {
-    const auto take = [](auto &into, const auto &from) {
-        if (from)
-            into = from;
-    };
-    take(before.Fullscreen, set.Fullscreen);
-    take(before.WindowWidth, set.WindowWidth);
-    take(before.WindowHeight, set.WindowHeight);
-    take(before.IntegerScale, set.IntegerScale);
-    take(before.Sound, set.Sound);
-    take(before.Music, set.Music);
-    return before;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -64,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         set.IntegerScale = (choice & 2) != 0;
     const std::string written = WriteConfig(text, set);
     const TConfigRead again = ReadConfig(written);
-    Require(again.Values == Merged(read.Values, set),
+    TStoredSettings expected = read.Values;
+    MergeSettings(expected, set);
+    Require(again.Values == expected,
             "the written file does not read back as what was set over what was there");
     Require(again.Faults.size() <= read.Faults.size(), "writing made a line unreadable");
     return 0;
