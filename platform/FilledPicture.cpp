@@ -133,6 +133,11 @@ void TFilledPicture::Choose(const TPictureFit &fit) {
                 FPairWeights.push_back(static_cast<uint16_t>(i < 4 ? 256 - weight : weight));
         }
     }
+    // A rectangle as wide as the picture, one column a pixel: a picture row is already the row
+    // at the rectangle's width (a window of the picture's own size).
+    FSameColumns = fit.W == fit.PictureW;
+    for (size_t x = 0; FSameColumns && x < FColumns.size(); ++x)
+        FSameColumns = FColumns[x].A == static_cast<int32_t>(x) && FColumns[x].Weight == 0;
     FWide.assign(static_cast<size_t>(std::max(0, fit.W)) * static_cast<size_t>(fit.PictureH), 0);
     FWideMadeAt.assign(static_cast<size_t>(fit.PictureH), -1);
 }
@@ -157,6 +162,8 @@ void TFilledPicture::Draw(const uint32_t *picture, int32_t y0, int32_t y1, uint8
     ++FDraws;
     // A picture row at the rectangle's width, made once in this draw.
     auto wide = [&](int32_t row) -> const uint32_t * {
+        if (FSameColumns)
+            return picture + static_cast<size_t>(row) * static_cast<size_t>(FFit.PictureW);
         uint32_t *line = FWide.data() + static_cast<size_t>(row) * width;
         if (FWideMadeAt[static_cast<size_t>(row)] == FDraws)
             return line;

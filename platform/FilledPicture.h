@@ -42,6 +42,8 @@ class TFilledPicture {
     // channel). Empty where no column blends (whole multiples) or the picture is one pixel wide.
     std::vector<int32_t> FPairs;
     std::vector<uint16_t> FPairWeights;
+    // Every column is the picture's own: rows are taken as they are.
+    bool FSameColumns = false;
     // Picture rows brought to the rectangle's width, each made once a draw.
     std::vector<uint32_t> FWide;
     std::vector<int32_t> FWideMadeAt;

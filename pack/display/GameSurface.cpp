@@ -4,6 +4,8 @@
 #include "framework/Exception.h"
 #include "pack/display/DisplayTexts.h"
 
+#include <cstring>
+
 TGameSurface::TGameSurface(const TSurfaceShare *share, int32_t width, int32_t height)
     : FShare(share), FWidth(width), FHeight(height),
       FBits(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
@@ -41,8 +43,12 @@ void TGameSurface::KeepTextApart(bool keep) {
         FCanvas->OnWriting = nullptr;
     if (keep)
         Canvas().OnWriting = [this](const TTextWritten &text) {
-            if (FTexts.empty())
-                FUnderText = FBits;
+            // Once a frame while a demo runs: a plain copy of the page (a vector's assignment
+            // goes through memmove, which the sanitizer build does a byte at a time).
+            if (FTexts.empty()) {
+                FUnderText.resize(FBits.size());
+                std::memcpy(FUnderText.data(), FBits.data(), FBits.size());
+            }
             FTexts.push_back(text);
         };
 }

@@ -7,7 +7,8 @@ game's music with a few damaged and hand-made MIDI files, and the checked-in dem
 usage: make_seeds.py BUILD_DIR SOURCE_DIR OUT_DIR
   BUILD_DIR   a build folder holding data/Vorlan.iml and data/Vorlan.sdl (may lack them)
   SOURCE_DIR  the repository (for data/music/hintergrund.mid)
-  OUT_DIR     gets one folder per target: images, sounds, score, midi, demo, settings
+  OUT_DIR     gets one folder per target: images, sounds, score, midi, demo, settings,
+              game
 """
 import os
 import struct
@@ -266,6 +267,11 @@ def demo_seeds(source):
     return seeds
 
 
+def game_seeds(source):
+    """The checked-in demos: whole runs the game takes as its input from outside."""
+    return {name: data for name, data in demo_seeds(source).items() if name.endswith(".vdm")}
+
+
 def settings_seeds():
     """Settings files as players write them (the first byte chooses what the game sets)."""
     return {
@@ -281,7 +287,8 @@ def main():
     build, source, out = sys.argv[1:]
     for target, seeds in (("images", image_seeds(build)), ("sounds", sound_seeds(build)),
                           ("score", score_seeds()), ("midi", midi_seeds(source)),
-                          ("demo", demo_seeds(source)), ("settings", settings_seeds())):
+                          ("demo", demo_seeds(source)), ("settings", settings_seeds()),
+                          ("game", game_seeds(source))):
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)
         for seed, data in seeds.items():

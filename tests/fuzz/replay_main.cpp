@@ -18,6 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 namespace fs = std::filesystem;
 
 namespace {
+#ifdef VORLAN_REPLAY_WHOLE_GAME
+// The whole game makes its pictures and sounds whatever the input's size: no limit holds there.
+constexpr bool LimitRequests = false;
+#else
+constexpr bool LimitRequests = true;
+#endif
+
 // Far above what any reader needs for its copy of the bytes and its tables, far below what a
 // lying header would make it ask for.
 size_t AllowedRequest(size_t inputSize) {
@@ -30,7 +37,7 @@ bool Replay(const fs::path &file) {
                                   std::istreambuf_iterator<char>());
     allocation_guard::Reset();
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-    if (allocation_guard::Active() &&
+    if (LimitRequests && allocation_guard::Active() &&
         allocation_guard::LargestRequest() > AllowedRequest(bytes.size())) {
         std::fprintf(stderr, "%s: %zu bytes asked for while reading %zu\n", file.c_str(),
                      allocation_guard::LargestRequest(), bytes.size());

@@ -52,6 +52,8 @@ TEST(FilledPicture, EveryPixelIsTheBlendItsWeightsNameAndNothingElseIsWritten) {
         {640, 480, 1920, 1080, true},  // whole multiples: no blend at all
         {5, 3, 17, 11, false},         // odd widths: rows that end between two fast steps
         {1, 1, 7, 7, false},           // one picture pixel
+        {640, 480, 640, 480, false},   // a window of the picture's own size: rows as they are
+        {640, 480, 800, 480, false},   // as high, wider: bars, the columns still the picture's
     };
     std::mt19937 random(20261216);
     constexpr uint32_t Canary = 0x5A5A5A5Au;

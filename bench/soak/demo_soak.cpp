@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Plays demos in turn, as fast as the machine goes, in one process, until the hours of play
+// time asked for have passed, and prints the process's resident memory after each hour of play
+// time. A demo of this game's data is played and checked as --timedemo does; any other file (an
+// input the whole-game fuzzer found) is played through the fuzz target, with its checks, and
+// adds no play time. Ends with status 1 at the first demo out of step, or when the memory after
+// the first hour grew by more than 1 MiB.
+#include "framework/DemoFormat.h"
+#include "framework/FormDescription.h"
+#include "game/DemoRun.h"
+#include "support/HeadlessGame.h"
+#include "vorlan/BuildInfo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr uint64_t HourUs = uint64_t{3600} * 1'000'000;
+constexpr long AllowedGrowthKb = 1024;
+
+struct TInput {
+    std::string Path;
+    std::vector<uint8_t> Bytes;
+    // The play time of a demo of this game's data; 0 for any other input.
+    uint64_t PlayUs = 0;
+    bool Demo = false;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+// From the first clock reading to the last; false when the bytes are no demo of this data.
+bool DemoPlayTime(const std::vector<uint8_t> &bytes, uint64_t dataDigest, uint64_t &us) {
+    demo_format::TDecoder decoder(bytes.data(), bytes.size());
+    try {
+        if (decoder.Header().DataDigest != dataDigest)
+            return false;
+        demo_format::TRecord record;
+        bool first = true;
+        uint64_t start = 0, last = 0;
+        while (decoder.Next(record) == demo_format::TDecoder::TNext::Record) {
+            if (record.Kind != demo_format::TRecordKind::Clock)
+                continue;
+            if (first)
+                start = record.Value;
+            first = false;
+            last = record.Value;
+        }
+        us = last - start;
+        return true;
+    } catch (const demo_format::TDemoError &) {
+        return false;
+    }
+}
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// A demo played and checked as --timedemo does; false (with the line printed) when it was refused
+// or went out of step.
+bool PlayDemo(const TInput &input, uint64_t dataDigest) {
+    TDemoRun demoRun;
+    std::string line;
+    if (!demoRun.Open(TDemoMode::Time, input.Path, build_info::Version, dataDigest, line)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return false;
+    }
+    headless::TRun run;
+    run.Ready = [&demoRun](TVorlanform &form) { demoRun.Attach(form); };
+    run.Done = [&demoRun, &line](TVorlanform *form, int exitCode) {
+        return demoRun.Finish(form, exitCode, line);
+    };
+    run.ErrorBox = [](const std::string &text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    if (headless::Play(headless::Settings(""), run) != 0) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    double hours = 100;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--hours" && i + 1 < argc)
+            hours = std::strtod(argv[++i], nullptr);
+        else
+            paths.push_back(arg);
+    }
+    if (paths.empty() || !(hours > 0)) {
+        std::fprintf(stderr, "usage: %s [--hours N] DEMO_OR_FOLDER...\n", argv[0]);
+        return 2;
+    }
+    headless::Prepare();
+    const uint8_t *data = nullptr;
+    size_t size = 0;
+    FindFormResource("TVorlanform", data, size);
+    const uint64_t dataDigest = GameDataDigest(data, size);
+
+    std::vector<TInput> inputs;
+    for (const std::string &path : paths) {
+        std::vector<std::string> files;
+        if (fs::is_directory(path)) {
+            for (const fs::directory_entry &entry : fs::directory_iterator(path))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path().string());
+            std::sort(files.begin(), files.end());
+        } else {
+            files.push_back(path);
+        }
+        for (const std::string &file : files) {
+            TInput input;
+            input.Path = file;
+            input.Bytes = ReadBytes(file);
+            input.Demo = DemoPlayTime(input.Bytes, dataDigest, input.PlayUs);
+            inputs.push_back(std::move(input));
+        }
+    }
+    const bool anyPlayTime = std::any_of(inputs.begin(), inputs.end(),
+                                         [](const TInput &input) { return input.PlayUs > 0; });
+    if (!anyPlayTime) {
+        std::fprintf(stderr, "demo soak: no demo of this game's data among the inputs\n");
+        return 2;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto target = static_cast<uint64_t>(hours * double(HourUs));
+    uint64_t playedUs = 0, runs = 0;
+    uint64_t nextHourUs = HourUs;
+    long firstHourKb = -1, highestKb = 0;
+    int status = 0;
+    std::printf("demo soak: %zu inputs, %.1f hours of play time asked for\n", inputs.size(), hours);
+    std::fflush(stdout);
+    for (size_t i = 0; playedUs < target && status == 0; i = (i + 1) % inputs.size()) {
+        const TInput &input = inputs[i];
+        if (input.Demo) {
+            if (!PlayDemo(input, dataDigest))
+                status = 1;
+        } else {
+            LLVMFuzzerTestOneInput(input.Bytes.data(), input.Bytes.size());
+        }
+        ++runs;
+        playedUs += input.PlayUs;
+        while (playedUs >= nextHourUs) {
+            const long kb = ResidentKb();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (firstHourKb < 0)
+                firstHourKb = kb;
+            highestKb = std::max(highestKb, kb);
+            std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1), %llu runs, %.0f s\n",
+                        static_cast<unsigned long long>(nextHourUs / HourUs), kb, kb - firstHourKb,
+                        static_cast<unsigned long long>(runs), wall);
+            std::fflush(stdout);
+            nextHourUs += HourUs;
+        }
+    }
+    std::printf("demo soak: %.2f hours of play in %llu runs", double(playedUs) / double(HourUs),
+                static_cast<unsigned long long>(runs));
+    if (firstHourKb >= 0) {
+        const long growth = highestKb - firstHourKb;
+        std::printf("; resident memory after hour 1 grew by at most %ld KiB (allowed %ld)", growth,
+                    AllowedGrowthKb);
+        if (status == 0 && growth > AllowedGrowthKb)
+            status = 1;
+    }
+    std::printf("\n");
+    return status;
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "support/HeadlessGame.h"
+
+#include "framework/Application.h"
+#include "game/VorlanForm.h"
+#include "pack/display/GameScreen.h"
+#include "platform/Audio.h"
+#include "platform/Events.h"
+
+#include <cstdlib>
+
+void RegisterEmbeddedDescription();
+
+namespace headless {
+
+void Prepare() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::audio::ChooseSilentOutput();
+    RegisterEmbeddedDescription();
+}
+
+TGameSettings Settings(const std::string &scoreFile) {
+    TGameSettings settings;
+    settings.Fullscreen = false;
+    settings.WindowWidth = TGameScreen::ScreenWidth;
+    settings.WindowHeight = TGameScreen::ScreenHeight;
+    settings.Music = false;
+    settings.KeepScore = !scoreFile.empty();
+    settings.ScoreFile.Path = scoreFile;
+    return settings;
+}
+
+int Play(const TGameSettings &settings, const TRun &run) {
+    int result = 0;
+    {
+        TApplication application;
+        application.ErrorBox = [&run](const std::string &title, const std::string &text) {
+            if (run.ErrorBox)
+                run.ErrorBox(title + ": " + text);
+        };
+        try {
+            application.Initialize();
+        } catch (const std::exception &error) {
+            application.ShowException(error);
+            return run.Done ? run.Done(nullptr, 1) : 1;
+        }
+        application.SetTitle("Vorlan");
+        application.CreateForm(Vorlanform, settings);
+        if (Vorlanform) {
+            TGameScreen &screen = *Vorlanform->Screen;
+            screen.WindowMode = !settings.Fullscreen;
+            screen.WindowWidth = settings.WindowWidth;
+            screen.WindowHeight = settings.WindowHeight;
+            // As fast as it goes: nothing waits for the display.
+            screen.WaitForRetrace = false;
+            if (run.Ready)
+                run.Ready(*Vorlanform);
+        }
+        application.Run();
+        result = application.ExitCode();
+        if (run.Done)
+            result = run.Done(Vorlanform, result);
+    }
+    Vorlanform = nullptr;
+    // The next run starts the event queue anew, as a program's start does.
+    platform::StopEvents();
+    return result;
+}
+
+} // namespace headless
