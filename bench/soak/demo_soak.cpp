@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Plays demos in turn, as fast as the machine goes, in one process, until the hours of play
 // time asked for have passed, and prints the process's resident memory after each hour of play
-// time. A demo of this game's data is played and checked as --timedemo does; any other file (an
-// input the whole-game fuzzer found) is played through the fuzz target, with its checks, and
-// adds no play time. Ends with status 1 at the first demo out of step, or when the memory after
-// the first hour grew by more than 1 MiB.
+// time. Each demo is played and checked as --timedemo does; after each, one of the other inputs
+// (what the whole-game fuzzer found) is played through the fuzz target, with its checks, adding
+// no play time. Ends with status 1 at the first demo out of step, or when the memory after the
+// first hour grew by more than 1 MiB.
+//
+// usage: vorlan-demo-soak [--hours N] DEMO... [--others FILE_OR_FOLDER...]
 #include "framework/DemoFormat.h"
 #include "framework/FormDescription.h"
 #include "game/DemoRun.h"
@@ -98,34 +100,16 @@ bool PlayDemo(const TInput &input, uint64_t dataDigest) {
     }
     return true;
 }
-} // namespace
 
-int main(int argc, char **argv) {
-    double hours = 100;
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--hours" && i + 1 < argc)
-            hours = std::strtod(argv[++i], nullptr);
-        else
-            paths.push_back(arg);
-    }
-    if (paths.empty() || !(hours > 0)) {
-        std::fprintf(stderr, "usage: %s [--hours N] DEMO_OR_FOLDER...\n", argv[0]);
-        return 2;
-    }
-    headless::Prepare();
-    const uint8_t *data = nullptr;
-    size_t size = 0;
-    FindFormResource("TVorlanform", data, size);
-    const uint64_t dataDigest = GameDataDigest(data, size);
-
+// The files named, folders read anew each time: a fuzzer may still be adding to them.
+std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t dataDigest) {
     std::vector<TInput> inputs;
     for (const std::string &path : paths) {
         std::vector<std::string> files;
-        if (fs::is_directory(path)) {
-            for (const fs::directory_entry &entry : fs::directory_iterator(path))
-                if (entry.is_regular_file())
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            for (const fs::directory_entry &entry : fs::directory_iterator(path, error))
+                if (entry.is_regular_file(error))
                     files.push_back(entry.path().string());
             std::sort(files.begin(), files.end());
         } else {
@@ -139,47 +123,94 @@ int main(int argc, char **argv) {
             inputs.push_back(std::move(input));
         }
     }
-    const bool anyPlayTime = std::any_of(inputs.begin(), inputs.end(),
-                                         [](const TInput &input) { return input.PlayUs > 0; });
-    if (!anyPlayTime) {
-        std::fprintf(stderr, "demo soak: no demo of this game's data among the inputs\n");
+    return inputs;
+}
+
+void PrintHour(uint64_t hour, long kb, long firstHourKb, uint64_t runs,
+               std::chrono::steady_clock::time_point start) {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1), %llu runs, %.0f s\n",
+                static_cast<unsigned long long>(hour), kb, kb - firstHourKb,
+                static_cast<unsigned long long>(runs), wall);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    double hours = 100;
+    std::vector<std::string> demoPaths, otherPaths;
+    bool othersGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--hours" && i + 1 < argc)
+            hours = std::strtod(argv[++i], nullptr);
+        else if (arg == "--others")
+            othersGiven = true;
+        else
+            (othersGiven ? otherPaths : demoPaths).push_back(arg);
+    }
+    if (demoPaths.empty() || !(hours > 0)) {
+        std::fprintf(stderr, "usage: %s [--hours N] DEMO... [--others FILE_OR_FOLDER...]\n",
+                     argv[0]);
         return 2;
     }
+    headless::Prepare();
+    const uint8_t *data = nullptr;
+    size_t size = 0;
+    FindFormResource("TVorlanform", data, size);
+    const uint64_t dataDigest = GameDataDigest(data, size);
+
+    // The demos give the play time; the other inputs come in turn with them, one after each.
+    const std::vector<TInput> demos = ReadInputs(demoPaths, dataDigest);
+    std::vector<TInput> others = ReadInputs(otherPaths, dataDigest);
+    for (const TInput &input : demos)
+        if (!input.Demo || input.PlayUs == 0) {
+            std::fprintf(stderr, "demo soak: %s: no demo of this game's data\n",
+                         input.Path.c_str());
+            return 2;
+        }
 
     const auto start = std::chrono::steady_clock::now();
     const auto target = static_cast<uint64_t>(hours * double(HourUs));
-    uint64_t playedUs = 0, runs = 0;
+    uint64_t playedUs = 0, runs = 0, otherRuns = 0;
     uint64_t nextHourUs = HourUs;
     long firstHourKb = -1, highestKb = 0;
     int status = 0;
-    std::printf("demo soak: %zu inputs, %.1f hours of play time asked for\n", inputs.size(), hours);
+    std::printf("demo soak: %zu demos and %zu other inputs, %g hours of play time asked for\n",
+                demos.size(), others.size(), hours);
     std::fflush(stdout);
-    for (size_t i = 0; playedUs < target && status == 0; i = (i + 1) % inputs.size()) {
-        const TInput &input = inputs[i];
-        if (input.Demo) {
-            if (!PlayDemo(input, dataDigest))
-                status = 1;
-        } else {
-            LLVMFuzzerTestOneInput(input.Bytes.data(), input.Bytes.size());
-        }
+    size_t demo = 0, other = 0;
+    while (playedUs < target && status == 0) {
+        if (!PlayDemo(demos[demo], dataDigest))
+            status = 1;
+        playedUs += demos[demo].PlayUs;
         ++runs;
-        playedUs += input.PlayUs;
+        if (!others.empty()) {
+            LLVMFuzzerTestOneInput(others[other].Bytes.data(), others[other].Bytes.size());
+            ++runs;
+            ++otherRuns;
+            ++other;
+        }
         while (playedUs >= nextHourUs) {
             const long kb = ResidentKb();
-            const double wall =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (firstHourKb < 0)
                 firstHourKb = kb;
             highestKb = std::max(highestKb, kb);
-            std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1), %llu runs, %.0f s\n",
-                        static_cast<unsigned long long>(nextHourUs / HourUs), kb, kb - firstHourKb,
-                        static_cast<unsigned long long>(runs), wall);
-            std::fflush(stdout);
+            PrintHour(nextHourUs / HourUs, kb, firstHourKb, runs, start);
             nextHourUs += HourUs;
         }
+        if (++demo == demos.size())
+            demo = 0;
+        // The other inputs are read again once they have all had their turn.
+        if (other >= others.size()) {
+            others = ReadInputs(otherPaths, dataDigest);
+            other = 0;
+        }
     }
-    std::printf("demo soak: %.2f hours of play in %llu runs", double(playedUs) / double(HourUs),
-                static_cast<unsigned long long>(runs));
+    std::printf("demo soak: %.2f hours of play in %llu runs (%llu of other inputs)",
+                double(playedUs) / double(HourUs), static_cast<unsigned long long>(runs),
+                static_cast<unsigned long long>(otherRuns));
     if (firstHourKb >= 0) {
         const long growth = highestKb - firstHourKb;
         std::printf("; resident memory after hour 1 grew by at most %ld KiB (allowed %ld)", growth,

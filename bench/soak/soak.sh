@@ -13,6 +13,15 @@
 #   BUILD_DIR  the build holding Vorlan and hintergrund.mid (default: build/ of this repository)
 #   FRESH_RUNS short runs after the long first one (default 4)
 #   SEED       the random input's seed (printed at the start), to play the same input again
+#
+#        bench/soak/soak.sh --demos [HOURS]
+#   Plays the shipped demos (tests/demos) as fast as the machine goes, in one process of the
+#   ASan+UBSan build (configured and built in build-soak, optimised: RelWithDebInfo), until HOURS
+#   of play time have passed (default 100), with one of the whole-game fuzzer's inputs
+#   (tests/fuzz/corpus/game, tests/fuzz/regressions/game, build-fuzz/fuzz-corpus/game) after each
+#   demo; prints the resident memory after each hour of play time and fails at a demo out of
+#   step, a sanitizer's report, or memory that grew by more than 1 MiB after the first hour.
+#   The output stays in the result folder named at the end.
 # Not part of `make test`; run it by hand, nice'd if the machine is shared:
 #   nice bench/soak/soak.sh 10m
 # Frames are counted by a small preloaded wrapper around SDL_RenderPresent (frame_count.c, built
@@ -21,6 +30,35 @@
 # core dump after a crash and the table stay in the result folder named at the end.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${1:-}" = "--demos" ]; then
+    hours=${2:-100}
+    [[ $hours =~ ^[0-9]+([.][0-9]+)?$ ]] || { echo "soak: HOURS must be a number"; exit 2; }
+    root=$(cd "$here/../.." && pwd)
+    soak_build=${VORLAN_SOAK_BUILD:-$root/build-soak}
+    "$root/scripts/install-deps" || exit 2
+    cmake -S "$root" -B "$soak_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLAN_SANITIZE=ON \
+        >/dev/null || exit 2
+    cmake --build "$soak_build" -j"$(nproc)" --target vorlan-demo-soak >/dev/null || exit 2
+    out=$(mktemp -d /tmp/vorlan-demo-soak-XXXXXX)
+    others=()
+    for folder in "$root/tests/fuzz/corpus/game" "$root/tests/fuzz/regressions/game" \
+        "$root/build-fuzz/fuzz-corpus/game"; do
+        [ -d "$folder" ] && others+=("$folder")
+    done
+    # Every report of the sanitizers ends the run; the leak check runs at its end.
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$soak_build/bench/vorlan-demo-soak" --hours "$hours" "$root"/tests/demos/*.vdm \
+        --others "${others[@]}" 2>"$out/stderr.txt" | tee "$out/hours.txt"
+    status=${PIPESTATUS[0]}
+    if [ -s "$out/stderr.txt" ]; then
+        echo "soak: the game wrote on stderr:"
+        head -40 "$out/stderr.txt"
+        status=1
+    fi
+    echo "soak: status $status; the output is in $out"
+    exit "$status"
+fi
 source "$here/../../tests/support/xvfb.sh"
 build=$here/../../build
 fresh=4
