@@ -40,6 +40,9 @@ void LeaveGame(TVorlanform &form) {
 // not be made costs the round only its music: the failure is answered like any other (beep and
 // trace).
 void ReadyMusic(TVorlanform &form) {
+    // A player who asked for no music waits for no synthesizer either.
+    if (!form.Settings.Music)
+        return;
     try {
         form.Midi->InitializeMusic();
     } catch (const std::exception &error) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Plays demos in turn, as fast as the machine goes, in one process, until the hours of play
 // time asked for have passed, and prints the process's resident memory after each hour of play
-// time. Each demo is played and checked as --timedemo does; after each, one of the other inputs
-// (what the whole-game fuzzer found) is played through the fuzz target, with its checks, adding
-// no play time. Ends with status 1 at the first demo out of step, or when the memory after the
-// first hour grew by more than 1 MiB.
+// time. Each demo is played and checked as --timedemo does; after each round of the demos, one
+// of the other inputs (what the whole-game fuzzer found) is played through the fuzz target, with
+// its checks, adding no play time. Ends with status 1 at the first demo out of step, or when the
+// memory after the first hour grew by more than 1 MiB.
 //
 // usage: vorlan-demo-soak [--hours N] DEMO... [--others FILE_OR_FOLDER...]
 #include "framework/DemoFormat.h"
@@ -25,6 +25,11 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator's count (GCC ships no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace fs = std::filesystem;
 
@@ -70,7 +75,23 @@ bool DemoPlayTime(const std::vector<uint8_t> &bytes, uint64_t dataDigest, uint64
     }
 }
 
+// The heap the program holds, as the sanitizer's allocator counts it (what is freed but still
+// kept in its quarantine is not counted); -1 in a build without it.
+long HeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return -1;
+#endif
+}
+
+// The resident memory of what the program holds: the sanitizer's allocator first gives back
+// what it keeps of freed blocks (its quarantine), or the figure would swing by megabytes with
+// whichever blocks happen to wait there.
 long ResidentKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -102,7 +123,8 @@ bool PlayDemo(const TInput &input, uint64_t dataDigest) {
 }
 
 // The files named, folders read anew each time: a fuzzer may still be adding to them.
-std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t dataDigest) {
+std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t dataDigest,
+                               bool keepBytes) {
     std::vector<TInput> inputs;
     for (const std::string &path : paths) {
         std::vector<std::string> files;
@@ -118,8 +140,12 @@ std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t d
         for (const std::string &file : files) {
             TInput input;
             input.Path = file;
-            input.Bytes = ReadBytes(file);
-            input.Demo = DemoPlayTime(input.Bytes, dataDigest, input.PlayUs);
+            // Only the demos' bytes are kept: they are read once. The others are read at their
+            // turn, so that a folder the fuzzer adds to costs no memory here.
+            if (keepBytes) {
+                input.Bytes = ReadBytes(file);
+                input.Demo = DemoPlayTime(input.Bytes, dataDigest, input.PlayUs);
+            }
             inputs.push_back(std::move(input));
         }
     }
@@ -130,8 +156,9 @@ void PrintHour(uint64_t hour, long kb, long firstHourKb, uint64_t runs,
                std::chrono::steady_clock::time_point start) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1), %llu runs, %.0f s\n",
-                static_cast<unsigned long long>(hour), kb, kb - firstHourKb,
+    std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1), heap %ld KiB, %llu runs, "
+                "%.0f s\n",
+                static_cast<unsigned long long>(hour), kb, kb - firstHourKb, HeapKb(),
                 static_cast<unsigned long long>(runs), wall);
     std::fflush(stdout);
 }
@@ -162,8 +189,8 @@ int main(int argc, char **argv) {
     const uint64_t dataDigest = GameDataDigest(data, size);
 
     // The demos give the play time; the other inputs come in turn with them, one after each.
-    const std::vector<TInput> demos = ReadInputs(demoPaths, dataDigest);
-    std::vector<TInput> others = ReadInputs(otherPaths, dataDigest);
+    const std::vector<TInput> demos = ReadInputs(demoPaths, dataDigest, true);
+    std::vector<TInput> others = ReadInputs(otherPaths, dataDigest, false);
     for (const TInput &input : demos)
         if (!input.Demo || input.PlayUs == 0) {
             std::fprintf(stderr, "demo soak: %s: no demo of this game's data\n",
@@ -186,8 +213,10 @@ int main(int argc, char **argv) {
             status = 1;
         playedUs += demos[demo].PlayUs;
         ++runs;
-        if (!others.empty()) {
-            LLVMFuzzerTestOneInput(others[other].Bytes.data(), others[other].Bytes.size());
+        // One other input after each round of the demos: most of the time goes to play.
+        if (demo + 1 == demos.size() && !others.empty()) {
+            const std::vector<uint8_t> bytes = ReadBytes(others[other].Path);
+            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++runs;
             ++otherRuns;
             ++other;
@@ -204,7 +233,7 @@ int main(int argc, char **argv) {
             demo = 0;
         // The other inputs are read again once they have all had their turn.
         if (other >= others.size()) {
-            others = ReadInputs(otherPaths, dataDigest);
+            others = ReadInputs(otherPaths, dataDigest, false);
             other = 0;
         }
     }

@@ -19,7 +19,8 @@
 #   ASan+UBSan build (configured and built in build-soak, optimised: RelWithDebInfo), until HOURS
 #   of play time have passed (default 100), with one of the whole-game fuzzer's inputs
 #   (tests/fuzz/corpus/game, tests/fuzz/regressions/game, build-fuzz/fuzz-corpus/game) after each
-#   demo; prints the resident memory after each hour of play time and fails at a demo out of
+#   round of the demos; prints the resident memory (and the sanitizer's count of the heap in use)
+#   after each hour of play time and fails at a demo out of
 #   step, a sanitizer's report, or memory that grew by more than 1 MiB after the first hour.
 #   The output stays in the result folder named at the end.
 # Not part of `make test`; run it by hand, nice'd if the machine is shared:
@@ -47,7 +48,8 @@ if [ "${1:-}" = "--demos" ]; then
         [ -d "$folder" ] && others+=("$folder")
     done
     # Every report of the sanitizers ends the run; the leak check runs at its end.
-    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$soak_build/bench/vorlan-demo-soak" --hours "$hours" "$root"/tests/demos/*.vdm \
         --others "${others[@]}" 2>"$out/stderr.txt" | tee "$out/hours.txt"
     status=${PIPESTATUS[0]}

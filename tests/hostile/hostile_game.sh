@@ -138,6 +138,32 @@ wait $!
 cmp -s "$dir/score.dat" "$work/score-size-limit.old" ||
     { echo "FAILED score-size-limit: the old score was changed"; failures=$((failures + 1)); }
 
+# The score file and the settings file are links into other folders (a synced folder, a
+# dotfiles repository), both private: the round's score and the --window the game keeps go
+# into the files they lead to, which keep their rights, and the links stay links.
+case_dir links
+store=$work/links-store
+mkdir -p "$store" "$work/links-config/vorlan"
+printf '# mine\n' >"$store/vorlan.conf" && cp "$work/fifo/score.dat" "$store/score.dat"
+chmod 600 "$store/vorlan.conf" "$store/score.dat"
+ln -s "$store/score.dat" "$dir/score.dat"
+ln -s "$store/vorlan.conf" "$work/links-config/vorlan/vorlan.conf"
+XDG_CONFIG_HOME=$work/links-config play links 0 "" score.dat "2>\"$work/links.err\"" \
+    --nomusic --score-file score.dat
+problem=""
+[ -L "$dir/score.dat" ] && [ -L "$work/links-config/vorlan/vorlan.conf" ] ||
+    problem="a link was replaced by a file"
+[ -z "$problem" ] && [ "$(stat -c %a "$store/score.dat") $(stat -c %a "$store/vorlan.conf")" != "600 600" ] &&
+    problem="rights now $(stat -c %a "$store/score.dat") and $(stat -c %a "$store/vorlan.conf")"
+[ -z "$problem" ] && ! grep -qx 'fullscreen = no' "$store/vorlan.conf" && problem="--window was not kept"
+[ -z "$problem" ] && ! grep -qx '# mine' "$store/vorlan.conf" && problem="the player's line was lost"
+[ -z "$problem" ] && [ "$(ls "$store" | tr '\n' ' ')" != "score.dat vorlan.conf " ] &&
+    problem="left beside the files: $(ls "$store" | tr '\n' ' ')"
+if [ -n "$problem" ]; then
+    echo "FAILED links: $problem"
+    failures=$((failures + 1))
+fi
+
 # The display goes away in the middle of a round: one line of the game's own, status 1, and no
 # score written. Last, as it takes this script's X server with it.
 case_dir display-lost

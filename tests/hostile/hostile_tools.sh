@@ -106,6 +106,17 @@ run lib-copy-fifo 1 1 "No such device or address" "in.iml out.iml score.dat" \
     '"$lib" copy in.iml out.iml; s=$?; [ -p out.iml ] || echo "vorlan-lib: the pipe is gone" >&2; exit $s'
 prepare lib-copy-folder && mkdir "$dir/out.iml"
 run lib-copy-folder 1 1 "Is a directory" "in.iml out.iml score.dat" '"$lib" copy in.iml out.iml'
+# An output that is a link into another folder (a synced one, a dotfiles repository) stays a
+# link: the file it leads to is replaced whole and keeps its private rights.
+prepare lib-copy-link && mkdir "$dir/synced" && printf 'old\n' >"$dir/synced/out.iml"
+chmod 600 "$dir/synced/out.iml" && ln -s synced/out.iml "$dir/out.iml"
+run lib-copy-link 0 0 "" "in.iml out.iml score.dat synced" \
+    '"$lib" copy in.iml out.iml; s=$?
+    [ -L out.iml ] || echo "vorlan-lib: the link was replaced" >&2
+    cmp -s in.iml synced/out.iml || echo "vorlan-lib: the linked file was not written" >&2
+    [ "$(stat -c %a synced/out.iml)" = 600 ] || echo "vorlan-lib: rights $(stat -c %a synced/out.iml)" >&2
+    [ "$(ls synced)" = out.iml ] || echo "vorlan-lib: left in synced: $(ls synced | tr "\n" " ")" >&2
+    exit $s'
 
 # ---- vorlan-lib: inputs that never end or never come
 prepare lib-check-fifo && mkfifo "$dir/f.iml"
