@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 platform::TEvent EventOf(platform::TEventKind kind) {
@@ -185,6 +186,36 @@ TEST_F(DemoSession, AClockLeapingByAgesIsCheckedOnceAndPlayGoesOn) {
     platform::Clock().NowUs();
     EXPECT_EQ(frames(*player), 1);
     EXPECT_EQ(player->Finish({1, 2}), "");
+}
+
+// No recording's clock goes back, but the format can say so: a crafted demo whose clock goes
+// back, even before its first reading, gives the game a clock that stands still instead. Played
+// in real time it must not wait for the ages a reading before the first would make of it.
+TEST_F(DemoSession, AClockGoingBackStandsStillAndIsNotWaitedFor) {
+    demo_format::TEncoder encoder;
+    demo_format::THeader header;
+    header.GameVersion = "test";
+    encoder.Header(header);
+    for (const uint64_t us :
+         {uint64_t{5'000'000}, uint64_t{1'000'000}, uint64_t{4'000'000}, uint64_t{5'000'100}}) {
+        demo_format::TRecord record;
+        record.Kind = demo_format::TRecordKind::Clock;
+        record.Value = us;
+        encoder.Record(record);
+    }
+    encoder.Record(demo_format::TRecord{});
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(encoder.Bytes().data()),
+               std::streamsize(encoder.Bytes().size()));
+    for (const demo::TPace pace : {demo::TPace::AsFastAsPossible, demo::TPace::RealTime}) {
+        auto player = demo::TPlayer::Load(Path, pace);
+        player->Install();
+        std::vector<uint64_t> readings;
+        for (int i = 0; i < 4; ++i)
+            readings.push_back(platform::Clock().NowUs());
+        EXPECT_EQ(readings, (std::vector<uint64_t>{5'000'000, 5'000'000, 5'000'000, 5'000'100}));
+        player->Release();
+    }
 }
 
 TEST_F(DemoSession, AKilledRecordingPlaysToWhereItStops) {

@@ -72,8 +72,8 @@ bool TGameFeed::Next(TRecord &record) {
 uint64_t TGameFeed::NowUs() {
     TRecord record;
     if (Next(record)) {
-        // The format keeps steps forward only; a reading never goes back.
-        if (record.Kind == TRecordKind::Clock)
+        // As the demo player does: the clock never goes back, whatever the bytes say.
+        if (record.Kind == TRecordKind::Clock && record.Value > FNowUs)
             FNowUs = record.Value;
     } else {
         FNowUs += DryStepUs;
