@@ -3,7 +3,8 @@
 // time asked for have passed, and prints the process's resident memory after each hour of play
 // time. Each demo is played and checked as --timedemo does; after each round of the demos, one
 // of the other inputs (what the whole-game fuzzer found) is played through the fuzz target, with
-// its checks, adding no play time. Ends with status 1 at the first demo out of step, or when the
+// its checks, adding no play time. A first pass plays every input once before the hours count.
+// Ends with status 1 at the first demo out of step, or when the
 // memory after the first hour grew by more than 1 MiB.
 //
 // usage: vorlan-demo-soak [--hours N] DEMO... [--others FILE_OR_FOLDER...]
@@ -122,7 +123,7 @@ bool PlayDemo(const TInput &input, uint64_t dataDigest) {
     return true;
 }
 
-// The files named, folders read anew each time: a fuzzer may still be adding to them.
+// The files named, and those of the folders named, each folder in the order of its names.
 std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t dataDigest,
                                bool keepBytes) {
     std::vector<TInput> inputs;
@@ -190,7 +191,9 @@ int main(int argc, char **argv) {
 
     // The demos give the play time; the other inputs come in turn with them, one after each.
     const std::vector<TInput> demos = ReadInputs(demoPaths, dataDigest, true);
-    std::vector<TInput> others = ReadInputs(otherPaths, dataDigest, false);
+    // Read once: a fuzzer may still be adding to a folder, and a new input met in the middle of
+    // the hours would be the sanitizer's first sight of another way through the code.
+    const std::vector<TInput> others = ReadInputs(otherPaths, dataDigest, false);
     for (const TInput &input : demos)
         if (!input.Demo || input.PlayUs == 0) {
             std::fprintf(stderr, "demo soak: %s: no demo of this game's data\n",
@@ -206,6 +209,20 @@ int main(int argc, char **argv) {
     int status = 0;
     std::printf("demo soak: %zu demos and %zu other inputs, %g hours of play time asked for\n",
                 demos.size(), others.size(), hours);
+    std::fflush(stdout);
+    // A first pass plays every input once and counts for nothing: what the sanitizer keeps of
+    // each new way through the code (the stacks of allocations, kept for its reports) is made
+    // then, so that the hours measure the game's memory and not the sanitizer's first sight of
+    // its code.
+    for (const TInput &input : demos)
+        if (!PlayDemo(input, dataDigest))
+            return 1;
+    for (const TInput &input : others) {
+        const std::vector<uint8_t> bytes = ReadBytes(input.Path);
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+    std::printf("demo soak: every input played once, %ld KiB resident; the hours start\n",
+                ResidentKb());
     std::fflush(stdout);
     size_t demo = 0, other = 0;
     while (playedUs < target && status == 0) {
@@ -231,11 +248,8 @@ int main(int argc, char **argv) {
         }
         if (++demo == demos.size())
             demo = 0;
-        // The other inputs are read again once they have all had their turn.
-        if (other >= others.size()) {
-            others = ReadInputs(otherPaths, dataDigest, false);
+        if (other >= others.size())
             other = 0;
-        }
     }
     std::printf("demo soak: %.2f hours of play in %llu runs (%llu of other inputs)",
                 double(playedUs) / double(HourUs), static_cast<unsigned long long>(runs),
