@@ -246,7 +246,8 @@ TDecoder::TNext TDecoder::Next(TRecord &record) {
         whole = Varint(raw);
         if (whole) {
             const int64_t step = UnZigZag(raw);
-            if (step < 0 && uint64_t(-step) > FLastClock)
+            // The step back as an unsigned count: the most negative step has no positive twin.
+            if (step < 0 && uint64_t{0} - static_cast<uint64_t>(step) > FLastClock)
                 Damaged("a clock reading before zero");
             if (step > 0 && uint64_t(step) > UINT64_MAX - FLastClock)
                 Damaged("a number too large");
