@@ -266,11 +266,38 @@ uint64_t TPlayer::NowUs() {
             FRealStartUs = now;
             FHaveStart = true;
         }
-        const uint64_t due = FRealStartUs + (record.Value - FFirstUs);
-        if (now < due)
-            real.SleepUs(due - now);
+        WaitUntil(FRealStartUs + (record.Value - FFirstUs));
     }
     return record.Value;
+}
+
+void TPlayer::WaitUntil(uint64_t dueUs) {
+    // In short slices, with the player's Esc, q or the window's close heard between them: a
+    // stranger's demo may ask for a wait of ages, which the player ends as any playback.
+    constexpr uint64_t sliceUs = 50'000;
+    platform::TClock &real = platform::RealClock();
+    for (uint64_t now = real.NowUs(); now < dueUs && !FStopped; now = real.NowUs()) {
+        real.SleepUs(std::min(dueUs - now, sliceUs));
+        HearPlayer();
+    }
+}
+
+void TPlayer::HearPlayer() {
+    // The player's own input: the window system's answers (Alt+Enter, the focus) stay, the
+    // mouse and keys are ignored, except Esc and q, which end the playback, as the window's
+    // close does.
+    platform::TEvent own;
+    while (FSystemEvents && FSystemEvents->Poll(own)) {
+        const bool stop =
+            own.Kind == platform::TEventKind::Quit ||
+            (own.Kind == platform::TEventKind::Key && own.Key == platform::TKey::Escape) ||
+            (own.Kind == platform::TEventKind::Text && own.Text.find('q') != std::string::npos);
+        if (stop && !FStopped && FFailure.empty()) {
+            FStopped = true;
+            if (EndRun)
+                EndRun();
+        }
+    }
 }
 
 void TPlayer::SleepUs(uint64_t us) {
@@ -300,21 +327,7 @@ platform::TPointerPosition TPlayer::Position() {
 }
 
 bool TPlayer::Poll(platform::TEvent &event) {
-    // The player's own input: the window system's answers (Alt+Enter, the focus) stay, the
-    // mouse and keys are ignored, except Esc and q, which end the playback, as the window's
-    // close does.
-    platform::TEvent own;
-    while (FSystemEvents->Poll(own)) {
-        const bool stop =
-            own.Kind == platform::TEventKind::Quit ||
-            (own.Kind == platform::TEventKind::Key && own.Key == platform::TKey::Escape) ||
-            (own.Kind == platform::TEventKind::Text && own.Text.find('q') != std::string::npos);
-        if (stop && !FStopped && FFailure.empty()) {
-            FStopped = true;
-            if (EndRun)
-                EndRun();
-        }
-    }
+    HearPlayer();
     TRecord record;
     if (!NextRecord(record))
         return false;

@@ -131,6 +131,10 @@ class TPlayer : public TSession {
     bool Expect(demo_format::TRecordKind kind, demo_format::TRecord &record);
     void Fail(const std::string &reason);
     std::string Where() const;
+    // Played in real time: waits for a reading's moment.
+    void WaitUntil(uint64_t dueUs);
+    // The player's own keys and the window's close, between the demo's events.
+    void HearPlayer();
 
     std::vector<uint8_t> FBytes;
     demo_format::TDecoder FDecoder;

@@ -1,10 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Bad demo files given to the real program: each gives one line naming the file and what is
-# wrong, status 1, and the score file is not touched.
-#   refused_check.sh VORLAN GOOD_DEMO MUSIC
+# wrong, status 1, and the score file is not touched. Crafted ones whose clock leaps by ages or
+# goes back neither hang nor crash it.
+#   refused_check.sh VORLAN GOOD_DEMO MUSIC MAKE_DEMO
 set -u
-vorlan=$1 good=$2 music=$3
+vorlan=$1 good=$2 music=$3 make_demo=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -21,6 +22,7 @@ at=$((11 + vlen + 7))
 head -c $((size / 2)) "$good" >cut.vdm
 mkfifo pipe.vdm
 mkdir folder.vdm
+"$make_demo" clock-leap "$good" leap.vdm && "$make_demo" clock-back "$good" back.vdm || exit 1
 
 failed=0
 while IFS='|' read -r file expected; do
@@ -46,7 +48,34 @@ cut.vdm|the demo ends early at [0-9]+\.[0-9] s
 missing.vdm|No such file or directory
 pipe.vdm|not a file \(a folder, a pipe or a device\)
 folder.vdm|not a file \(a folder, a pipe or a device\)
+leap.vdm|out of step at frame [0-9]+ \([0-9.]+ s\): .*
 TABLE
+
+# A clock reading back before the first stands still for that reading, and the round plays on
+# to the demo's end.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 120 "$vorlan" --window --nomusic \
+    --score-file "$work/score.dat" --timedemo back.vdm >out 2>err
+status=$?
+if [ "$status" -ne 0 ] || [ -s err ] || ! [[ "$(cat out)" =~ ^back.vdm:\ [0-9]+\ frames ]] ||
+    [ -e score.dat ]; then
+    echo "FAILED back.vdm: status $status, stdout '$(cat out)', stderr '$(cat err)'"
+    failed=1
+else
+    echo "ok back.vdm: $(cat out)"
+fi
+
+# Played in real time, the leap is a wait of ages: the player's end of it (the window's close,
+# here a SIGTERM) is heard during the wait, and the playback ends as stopped.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -k 10 6 "$vorlan" \
+    --window --nomusic --score-file "$work/score.dat" --playdemo leap.vdm >out 2>err
+status=$?
+if [ "$status" -ne 0 ] || ! [[ "$(cat out)" =~ ^leap.vdm:\ [0-9]+\ hits\ \(stopped\ by\ the\ player\)$ ]] ||
+    [ -e score.dat ]; then
+    echo "FAILED --playdemo leap.vdm: status $status, stdout '$(cat out)', stderr '$(cat err)'"
+    failed=1
+else
+    echo "ok --playdemo leap.vdm: $(cat out)"
+fi
 
 # A named pipe with nobody at its other end to record into: refused at the start, one line.
 mkfifo record.vdm
