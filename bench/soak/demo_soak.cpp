@@ -4,8 +4,8 @@
 // time. Each demo is played and checked as --timedemo does; after each round of the demos, one
 // of the other inputs (what the whole-game fuzzer found) is played through the fuzz target, with
 // its checks, adding no play time. A first pass plays every input once before the hours count.
-// Ends with status 1 at the first demo out of step, or when the
-// memory after the first hour grew by more than 1 MiB.
+// Ends with status 1 at the first demo out of step, or when the resident memory (the sanitizer's
+// shadow apart) grew by more than 1 MiB after the first hour.
 //
 // usage: vorlan-demo-soak [--hours N] DEMO... [--others FILE_OR_FOLDER...]
 #include "framework/DemoFormat.h"
@@ -15,6 +15,7 @@
 #include "vorlan/BuildInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -86,19 +87,44 @@ long HeapKb() {
 #endif
 }
 
-// The resident memory of what the program holds: the sanitizer's allocator first gives back
-// what it keeps of freed blocks (its quarantine), or the figure would swing by megabytes with
-// whichever blocks happen to wait there.
-long ResidentKb() {
+// The resident memory, and the part of it that is the sanitizer's shadow (the bytes that say
+// which of the program's bytes may be touched). The sanitizer's allocator first gives back what
+// it keeps of freed blocks (its quarantine), or the figure would swing by megabytes with
+// whichever blocks happen to wait there. The shadow grows on its own: every large block is
+// mapped at an address of its own, and the shadow pages at the ends of each stay. That is the
+// sanitizer's bookkeeping of the address space, not memory the program holds, so the rest is
+// what must stay flat.
+struct TResident {
+    long TotalKb = -1;
+    long ShadowKb = 0;
+    long RestKb() const { return TotalKb - ShadowKb; }
+};
+
+TResident Resident() {
+    TResident resident;
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_purge_allocator();
+    // The shadow of x86-64's address space: from the low shadow to the high one's end.
+    constexpr unsigned long long ShadowBegin = 0x7fff8000ull, ShadowEnd = 0x10007fff8000ull;
+#else
+    constexpr unsigned long long ShadowBegin = 0, ShadowEnd = 0;
 #endif
-    std::ifstream status("/proc/self/status");
+    std::ifstream maps("/proc/self/smaps");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
+    unsigned long long start = 0;
+    resident.TotalKb = 0;
+    while (std::getline(maps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') != std::string::npos && line.find(':') == std::string::npos) {
+            start = std::strtoull(line.c_str(), nullptr, 16);
+        } else if (line.rfind("Rss:", 0) == 0) {
+            const long kb = std::strtol(line.c_str() + 4, nullptr, 10);
+            resident.TotalKb += kb;
+            if (start >= ShadowBegin && start < ShadowEnd)
+                resident.ShadowKb += kb;
+        }
+    }
+    return resident;
 }
 
 // A demo played and checked as --timedemo does; false (with the line printed) when it was refused
@@ -153,14 +179,14 @@ std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t d
     return inputs;
 }
 
-void PrintHour(uint64_t hour, long kb, long firstHourKb, uint64_t runs,
+void PrintHour(uint64_t hour, const TResident &now, long firstHourKb, uint64_t runs,
                std::chrono::steady_clock::time_point start) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1), heap %ld KiB, %llu runs, "
-                "%.0f s\n",
-                static_cast<unsigned long long>(hour), kb, kb - firstHourKb, HeapKb(),
-                static_cast<unsigned long long>(runs), wall);
+    std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1) and %ld KiB of the "
+                "sanitizer's shadow, heap %ld KiB, %llu runs, %.0f s\n",
+                static_cast<unsigned long long>(hour), now.RestKb(), now.RestKb() - firstHourKb,
+                now.ShadowKb, HeapKb(), static_cast<unsigned long long>(runs), wall);
     std::fflush(stdout);
 }
 } // namespace
@@ -222,7 +248,7 @@ int main(int argc, char **argv) {
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
     std::printf("demo soak: every input played once, %ld KiB resident; the hours start\n",
-                ResidentKb());
+                Resident().RestKb());
     std::fflush(stdout);
     size_t demo = 0, other = 0;
     while (playedUs < target && status == 0) {
@@ -239,11 +265,11 @@ int main(int argc, char **argv) {
             ++other;
         }
         while (playedUs >= nextHourUs) {
-            const long kb = ResidentKb();
+            const TResident now = Resident();
             if (firstHourKb < 0)
-                firstHourKb = kb;
-            highestKb = std::max(highestKb, kb);
-            PrintHour(nextHourUs / HourUs, kb, firstHourKb, runs, start);
+                firstHourKb = now.RestKb();
+            highestKb = std::max(highestKb, now.RestKb());
+            PrintHour(nextHourUs / HourUs, now, firstHourKb, runs, start);
             nextHourUs += HourUs;
         }
         if (++demo == demos.size())
