@@ -11,6 +11,8 @@ namespace platform::test_hooks {
 void PushQuit();
 void PushKey(TKey key, bool alt = false);
 void PushText(const std::string &utf8);
+// The screenshot key (F12), pressed once.
+void PushScreenshotKey();
 void PushMouseButton(bool down, int button, int clicks, int x = 0, int y = 0);
 // A renderer reset: of its targets, or of the whole device.
 void PushRenderReset(bool device);

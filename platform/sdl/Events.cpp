@@ -62,6 +62,8 @@ bool FromWindowEvent(const SDL_WindowEvent &window, TEvent &out) {
     }
 }
 
+bool gScreenshotWanted = false;
+
 void ToggleFullscreen() {
     if (TVideo *video = sdl::CurrentVideo())
         video->SetFullscreen(!video->Fullscreen());
@@ -75,6 +77,11 @@ bool Translate(const SDL_Event &event, TEvent &out) {
     case SDL_WINDOWEVENT:
         return FromWindowEvent(event.window, out);
     case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F12) {
+            if (!event.key.repeat)
+                gScreenshotWanted = true;
+            return false;
+        }
         // Keys that type a control character; letters and signs come as text input. A held key
         // repeats, as the system's key presses always did.
         out.Kind = TEventKind::Key;
@@ -159,6 +166,12 @@ TEventSource &EventSource() {
 
 void SetEventSource(TEventSource *source) {
     currentSource = source ? source : &windowSystemEvents;
+}
+
+bool TakeScreenshotRequest() {
+    const bool wanted = gScreenshotWanted;
+    gScreenshotWanted = false;
+    return wanted;
 }
 
 bool PollEvent(TEvent &event) {

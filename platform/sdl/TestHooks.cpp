@@ -43,6 +43,14 @@ void PushKey(TKey key, bool alt) {
     Push(e);
 }
 
+void PushScreenshotKey() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    Push(e);
+}
+
 void PushText(const std::string &utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
