@@ -96,8 +96,8 @@ void FrameWithScreenshotAt1920x1080(benchmark::State &state) {
     int written = 0;
     {
         Game game;
-        TScreenshots shots("", "", [&written](const std::string &) { ++written; },
-                           folder.string());
+        const auto count = [&written](const std::string &) { ++written; };
+        TScreenshots shots("", "", count, folder.string());
         game.form->Screen->OnScreenshot = [&shots](TIndexedPicture &&shown) {
             shots.Take(std::move(shown));
         };

@@ -114,9 +114,8 @@ TEST(ScreenshotPlace, ThePicturesFolderOfUserDirsElsePictures) {
 TEST_F(Screenshots, F12KeepsThePageShownInItsColoursAsAnIndexedPng) {
     test_support::TTempFolder temp("shots");
     std::vector<std::string> lines;
-    TScreenshots shots(
-        "", "", [&lines](const std::string &line) { lines.push_back(line); },
-        (temp.Path() / "Vorlan").string());
+    const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+    TScreenshots shots("", "", keep, (temp.Path() / "Vorlan").string());
     Create();
     Start();
     int taken = 0;
@@ -182,9 +181,10 @@ TEST_F(Screenshots, AFolderThatCannotBeWrittenIsOneLineAndPlayGoesOn) {
     test_support::TTempFolder temp("shots");
     std::ofstream(temp / "file") << "not a folder";
     std::vector<std::string> lines;
-    TScreenshots shots(
-        "", "", [&lines](const std::string &line) { lines.push_back(line); },
-        (temp.Path() / "file" / "Vorlan").string());
+    const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+    TScreenshots shots("", "", keep, (temp.Path() / "file" / "Vorlan").string());
+    // No music to look for: a beep here is the screenshot's alone.
+    settings.Music = false;
     Create(synthetic::Stream(), synthetic::SoundStream());
     Start();
     form->Screen->OnScreenshot = [&](TIndexedPicture &&shown) { shots.Take(std::move(shown)); };
@@ -196,7 +196,7 @@ TEST_F(Screenshots, AFolderThatCannotBeWrittenIsOneLineAndPlayGoesOn) {
         << lines[0];
     EXPECT_EQ(lines[0].find('\n'), std::string::npos);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeps, 0) << (traces.empty() ? "" : traces[0]);
     // The game goes on drawing.
     const uint64_t presents = form->Screen->PresentCount();
     ASSERT_TRUE(app->RunUntil([&] { return form->Screen->PresentCount() > presents; }, 50));
@@ -206,7 +206,8 @@ TEST_F(Screenshots, AFolderThatCannotBeWrittenIsOneLineAndPlayGoesOn) {
 TEST(ScreenshotPlace, WithoutAHomeIsOneLine) {
     std::vector<std::string> lines;
     {
-        TScreenshots shots("", "", [&lines](const std::string &line) { lines.push_back(line); });
+        const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+        TScreenshots shots("", "", keep);
         TIndexedPicture picture{2, 1, {0, 1}, {}};
         shots.Take(std::move(picture));
         shots.Wait();
