@@ -4,6 +4,7 @@
 #include "platform/Focus.h"
 #include "platform/sdl/AudioOpening.h"
 #include "platform/sdl/CurrentWindow.h"
+#include "platform/sdl/Gamepad.h"
 
 #include <SDL.h>
 
@@ -120,14 +121,16 @@ bool Translate(const SDL_Event &event, TEvent &out) {
         out.Kind = TEventKind::RenderReset;
         return true;
     default:
-        return false;
+        return sdl::FromGamepadEvent(event, out);
     }
 }
 } // namespace
 
 bool StartEvents(std::string &error) {
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {
+        sdl::StartGamepads();
         return true;
+    }
     error = SDL_GetError();
     return false;
 }
@@ -137,6 +140,7 @@ bool EventsStarted() {
 }
 
 void StopEvents() {
+    sdl::StopGamepads();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -181,6 +185,7 @@ bool PollEvent(TEvent &event) {
 void Shutdown() {
     // An output still being opened on its own thread is through before SDL goes.
     audio::FinishOpeningAhead();
+    sdl::StopGamepads();
     SDL_Quit();
 }
 } // namespace platform
