@@ -371,3 +371,27 @@ TEST(Settings, TheVolumesComeFromTheFileAndTheCommandLine) {
     EXPECT_NE(fresh.find("#   music-volume"), std::string::npos) << fresh;
     EXPECT_EQ(ReadConfig(fresh).Values, volumes);
 }
+
+// What the volume keys chose reaches the file, beside the player's own lines, and only a change
+// writes it.
+TEST_F(SettingsOnDisk, TheVolumesChosenAreKept) {
+    const fs::path path = FDir / "vorlan.conf";
+    WriteText(path, "# mine\nsound-volume = 30\n");
+    TSettingsFile file = File(path);
+    EXPECT_EQ(file.Load().SoundVolume, 30);
+    TStoredSettings chosen;
+    chosen.MusicVolume = 90;
+    chosen.SoundVolume = 30;
+    file.Remember(chosen);
+    file.Save();
+    EXPECT_EQ(ReadText(path), "# mine\nsound-volume = 30\nmusic-volume = 90\n");
+    chosen.SoundVolume = 0;
+    file.Remember(chosen);
+    file.Save();
+    EXPECT_EQ(ReadText(path), "# mine\nsound-volume = 0\nmusic-volume = 90\n");
+    TSettingsFile again = File(path);
+    const TStoredSettings read = again.Load();
+    EXPECT_EQ(read.MusicVolume, 90);
+    EXPECT_EQ(read.SoundVolume, 0);
+    EXPECT_TRUE(Reports.empty());
+}
