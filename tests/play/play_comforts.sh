@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The volumes and the screenshot key in the real program under Xvfb: 9 and - turn the music and
-# the sounds down, each told in one line and kept in vorlan.conf; F12 writes an indexed PNG of
+# the sounds down, each told in one line and kept in vorlan.conf (but not by a demo played back,
+# which turns them as its recording did); F12 writes an indexed PNG of
 # 640x480 into the pictures folder that user-dirs.dirs names, told in one line; a pictures folder
 # that cannot be made is one line and the game plays on; a volume out of range on the command
 # line is one line and status 2.
@@ -84,3 +85,17 @@ leave_game
 # The keys turned nothing this time: the file keeps what the first run chose.
 grep -qx "music-volume = 90" "$conf" || fail "the second run changed the kept volume"
 echo "a pictures folder that cannot be made: one line, play goes on"
+
+# A demo recorded with a volume key: played back, the key turns the volume again, and the
+# player's file keeps what it held.
+rm -f "$HOME/Bilder"
+start_game --record "$work/keys.vdm"
+xdotool key 9
+within 5 logged "vorlan: music volume 80" || fail "9 did not turn the music down while recording"
+leave_game
+echo "music-volume = 50" >"$conf"
+(cd "$build" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./Vorlan --timedemo "$work/keys.vdm") \
+    >"$work/game.log" 2>&1 || fail "the demo did not play back in step"
+logged "vorlan: music volume 40" || fail "the demo's key did not turn the music down"
+[ "$(cat "$conf")" = "music-volume = 50" ] || fail "a demo played back wrote vorlan.conf: $(cat "$conf")"
+echo "a demo played back turns the volume as recorded and keeps nothing"
