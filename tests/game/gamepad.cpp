@@ -128,6 +128,12 @@ TEST_F(Gamepad, AFullPushSweepsThePictureAndItsEdgeScrolls) {
     platform::test_hooks::SetVirtualPadStick(-0.15, 0.1);
     Step(20);
     EXPECT_EQ(form->Game.MouseX, 639);
+    // A small push creeps, slowly enough to rest on a head: tens of pixels a second.
+    platform::test_hooks::SetVirtualPadStick(-0.3, 0);
+    const uint64_t creepFrom = clock.NowUs();
+    ASSERT_TRUE(app->RunUntil([&] { return clock.NowUs() >= creepFrom + 1'000'000; }, 1000));
+    EXPECT_GE(639 - form->Game.MouseX, 10);
+    EXPECT_LE(639 - form->Game.MouseX, 30);
 }
 
 // Plugged in mid-round, the pad aims at once; pulled out, the sword stays where it was and the
