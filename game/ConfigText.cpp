@@ -15,7 +15,12 @@ constexpr std::string_view Header =
     "#   window-size   = WIDTHxHEIGHT the window's size in pixels\n"
     "#   integer-scale = yes | no     whole multiples of the picture only\n"
     "#   sound         = yes | no     the sound effects\n"
-    "#   music         = yes | no     the music\n";
+    "#   music         = yes | no     the music\n"
+    "#   music-volume  = 0 .. 100     how loud the music is (100 as made, 0 silent)\n"
+    "#   sound-volume  = 0 .. 100     how loud the sound effects are\n"
+    "# The keys 9 and 0 turn the music down and up, - and + the sounds; both are kept here.\n"
+    "# Nothing here for the rest: F12 keeps a screenshot in the pictures folder's Vorlan/, and a\n"
+    "# gamepad plays as it is plugged in (its left stick aims, A strikes).\n";
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -54,10 +59,11 @@ std::optional<bool> ReadBoolean(std::string_view value) {
     return std::nullopt;
 }
 
-std::optional<int32_t> ReadSide(std::string_view digits) {
+std::optional<int32_t> ReadNumber(std::string_view digits, int32_t lowest, int32_t highest) {
     int32_t n = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc{} || end != digits.data() + digits.size() || n < 1 || n > MaxWindowSide)
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
+        n < lowest || n > highest)
         return std::nullopt;
     return n;
 }
@@ -96,15 +102,29 @@ std::string ReadValue(const std::string &key, std::string_view value, TStoredSet
         return boolean(values.Sound);
     if (key == "music")
         return boolean(values.Music);
+    const auto volume = [&](std::optional<int32_t> &into) -> std::string {
+        const std::optional<int32_t> v = ReadVolume(value);
+        if (!v)
+            return Quote(value) + " is not a whole number from 0 to " + std::to_string(MaxVolume) +
+                   " for " + key;
+        into = v;
+        return "";
+    };
+    if (key == "music-volume")
+        return volume(values.MusicVolume);
+    if (key == "sound-volume")
+        return volume(values.SoundVolume);
     if (key == "window-size") {
         const std::string v = Lower(value);
         const size_t x = v.find('x');
-        const std::optional<int32_t> w = x == std::string::npos
-                                             ? std::nullopt
-                                             : ReadSide(Trim(std::string_view(v).substr(0, x)));
-        const std::optional<int32_t> h = x == std::string::npos
-                                             ? std::nullopt
-                                             : ReadSide(Trim(std::string_view(v).substr(x + 1)));
+        const std::optional<int32_t> w =
+            x == std::string::npos
+                ? std::nullopt
+                : ReadNumber(Trim(std::string_view(v).substr(0, x)), 1, MaxWindowSide);
+        const std::optional<int32_t> h =
+            x == std::string::npos
+                ? std::nullopt
+                : ReadNumber(Trim(std::string_view(v).substr(x + 1)), 1, MaxWindowSide);
         if (!w || !h)
             return Quote(value) + " is not a size like 1280x960 (each side 1 to " +
                    std::to_string(MaxWindowSide) + ") for window-size";
@@ -148,9 +168,18 @@ std::vector<std::pair<std::string, std::string>> KeyTexts(const TStoredSettings 
     add("integer-scale", v.IntegerScale);
     add("sound", v.Sound);
     add("music", v.Music);
+    const auto number = [&](const char *key, const std::optional<int32_t> &n) {
+        keys.emplace_back(key, n ? std::to_string(*n) : "");
+    };
+    number("music-volume", v.MusicVolume);
+    number("sound-volume", v.SoundVolume);
     return keys;
 }
 } // namespace
+
+std::optional<int32_t> ReadVolume(std::string_view text) {
+    return ReadNumber(Trim(text), 0, MaxVolume);
+}
 
 TConfigRead ReadConfig(std::string_view text) {
     TConfigRead read;
@@ -222,4 +251,6 @@ void MergeSettings(TStoredSettings &into, const TStoredSettings &changes) {
     take(into.IntegerScale, changes.IntegerScale);
     take(into.Sound, changes.Sound);
     take(into.Music, changes.Music);
+    take(into.MusicVolume, changes.MusicVolume);
+    take(into.SoundVolume, changes.SoundVolume);
 }

@@ -14,9 +14,11 @@ struct TStoredSettings {
     std::optional<bool> Fullscreen;     // fullscreen = yes | no
     std::optional<int32_t> WindowWidth; // window-size = 1280x960
     std::optional<int32_t> WindowHeight;
-    std::optional<bool> IntegerScale; // integer-scale = yes | no
-    std::optional<bool> Sound;        // sound = yes | no
-    std::optional<bool> Music;        // music = yes | no
+    std::optional<bool> IntegerScale;   // integer-scale = yes | no
+    std::optional<bool> Sound;          // sound = yes | no
+    std::optional<bool> Music;          // music = yes | no
+    std::optional<int32_t> MusicVolume; // music-volume = 0 .. 100
+    std::optional<int32_t> SoundVolume; // sound-volume = 0 .. 100
 
     bool operator==(const TStoredSettings &) const = default;
 };
@@ -37,6 +39,11 @@ struct TConfigRead {
 
 // The largest window side the file may name.
 inline constexpr int32_t MaxWindowSide = 16384;
+// The volumes run from silent to the sounds as they were made.
+inline constexpr int32_t MaxVolume = 100;
+
+// A volume as the file or the command line gives it: a whole number from 0 to MaxVolume.
+std::optional<int32_t> ReadVolume(std::string_view text);
 
 // Reads the text: a later line of the same key wins; a line with an unknown key, a bad value
 // or no "=" is a fault and changes nothing.

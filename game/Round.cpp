@@ -94,6 +94,16 @@ void AbortRound(TVorlanform &form) {
 } // namespace
 
 void TVorlanform::FormKeyPress(TComponent *, char &Key) {
+    // The volume keys work on every screen; they are none of the game's other keys.
+    if (const std::optional<TVolumes> volumes = VolumesAfterKey(Key, Volumes)) {
+        if (*volumes != Volumes) {
+            Volumes = *volumes;
+            ApplyVolumes(Volumes);
+            if (OnVolumesChanged)
+                OnVolumesChanged(Volumes);
+        }
+        return;
+    }
     // Three tests, each on its own; the key never changes, so at most one of them matches.
     if (Key == KeyQuit && Game.State == gsPlaying)
         Close();

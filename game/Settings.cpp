@@ -5,9 +5,11 @@
 
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
     static const std::vector<command_line::TOptionRule> rules = {
-        {"window", false},  {"fullscreen", false}, {"integer-scale", false}, {"nosound", false},
-        {"nomusic", false}, {"score-file", true},  {"music", true},          {"help", false},
-        {"version", false}, {"record", true},      {"playdemo", true},       {"timedemo", true},
+        {"window", false},      {"fullscreen", false},  {"integer-scale", false},
+        {"nosound", false},     {"nomusic", false},     {"score-file", true},
+        {"music", true},        {"help", false},        {"version", false},
+        {"record", true},       {"playdemo", true},     {"timedemo", true},
+        {"music-volume", true}, {"sound-volume", true},
     };
     const command_line::TParsedCommandLine parsed = command_line::Parse(args, rules);
     TGameCommandLine result;
@@ -28,6 +30,14 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
             result.Options.Sound = false;
         } else if (name == "nomusic") {
             result.Options.Music = false;
+        } else if (name == "music-volume" || name == "sound-volume") {
+            const std::optional<int32_t> volume = ReadVolume(value);
+            if (!volume)
+                throw command_line::TCommandLineError("option \"--" + name +
+                                                      "\" takes a whole number from 0 to " +
+                                                      std::to_string(MaxVolume));
+            (name == "music-volume" ? result.Options.MusicVolume : result.Options.SoundVolume) =
+                volume;
         } else if (name == "score-file") {
             result.Options.ScoreFile = value;
         } else if (name == "music") {
@@ -58,6 +68,8 @@ TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &sys
     settings.IntegerScale = options.IntegerScale || stored.IntegerScale.value_or(false);
     settings.Sound = options.Sound && stored.Sound.value_or(true);
     settings.Music = options.Music && stored.Music.value_or(true);
+    settings.MusicVolume = options.MusicVolume.value_or(stored.MusicVolume.value_or(MaxVolume));
+    settings.SoundVolume = options.SoundVolume.value_or(stored.SoundVolume.value_or(MaxVolume));
     if (stored.WindowWidth && stored.WindowHeight) {
         settings.WindowWidth = *stored.WindowWidth;
         settings.WindowHeight = *stored.WindowHeight;

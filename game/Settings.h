@@ -6,6 +6,8 @@
 #include "game/Places.h"
 #include "game/ScoreFile.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,10 @@ struct TGameOptions {
     bool IntegerScale = false;    // --integer-scale: whole multiples only, not the whole height
     bool Sound = true;            // --nosound turns the sound effects off
     bool Music = true;            // --nomusic turns the music off
-    std::string ScoreFile;        // --score-file PATH: the score file to write ("" : the usual one)
-    std::string MusicFile;        // --music PATH: the music to play ("" : hintergrund.mid)
+    std::optional<int32_t> MusicVolume; // --music-volume N, 0 to 100
+    std::optional<int32_t> SoundVolume; // --sound-volume N, 0 to 100
+    std::string ScoreFile; // --score-file PATH: the score file to write ("" : the usual one)
+    std::string MusicFile; // --music PATH: the music to play ("" : hintergrund.mid)
     TDemoMode Demo = TDemoMode::None;
     std::string DemoFile;
 };
@@ -33,9 +37,9 @@ struct TGameCommandLine {
 };
 
 // Reads the arguments after the program name. --help and --version win over everything else
-// (the first of them given); of --window and --fullscreen the last one counts; of --record,
-// --playdemo and --timedemo only one may be given. Raises
-// command_line::TCommandLineError for an unknown option, a missing value or an operand.
+// (the first of them given); of --window and --fullscreen the last one counts, as does the last
+// of each volume; of --record, --playdemo and --timedemo only one may be given. Raises
+// command_line::TCommandLineError for an unknown option, a missing or bad value or an operand.
 TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args);
 
 // The settings the game form is made with, fixed for the run (Alt+Enter switches the window's
@@ -50,6 +54,9 @@ struct TGameSettings {
     bool IntegerScale = false;
     bool Sound = true;
     bool Music = true;
+    // How loud, 0 (silent, still playing) to 100 (as made); the keys change them in play.
+    int32_t MusicVolume = MaxVolume;
+    int32_t SoundVolume = MaxVolume;
     // Whether the round's end writes the score file (a demo played back never does).
     bool KeepScore = true;
     TScoreFilePlace ScoreFile;

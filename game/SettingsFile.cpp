@@ -79,6 +79,8 @@ void TSettingsFile::Save() {
     pick(changed.IntegerScale, FWanted.IntegerScale, FOnDisk.IntegerScale);
     pick(changed.Sound, FWanted.Sound, FOnDisk.Sound);
     pick(changed.Music, FWanted.Music, FOnDisk.Music);
+    pick(changed.MusicVolume, FWanted.MusicVolume, FOnDisk.MusicVolume);
+    pick(changed.SoundVolume, FWanted.SoundVolume, FOnDisk.SoundVolume);
     if (FWanted.WindowWidth != FOnDisk.WindowWidth ||
         FWanted.WindowHeight != FOnDisk.WindowHeight) {
         changed.WindowWidth = FWanted.WindowWidth;

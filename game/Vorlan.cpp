@@ -7,6 +7,7 @@
 #include "framework/CommandLine.h"
 #include "framework/FormDescription.h"
 #include "game/DemoRun.h"
+#include "game/Screenshot.h"
 #include "game/Settings.h"
 #include "game/SettingsFile.h"
 #include "game/VorlanForm.h"
@@ -90,6 +91,13 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    // F12 keeps the screen in the pictures folder; the files are written on a thread of their
+    // own, and the last ones before the end are still written before the program leaves.
+    const auto tellScreenshot = [](const std::string &text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+    };
+    TScreenshots screenshots(platform::ConfigHomeFolder(), places.Home, tellScreenshot);
     int exitCode = 0;
     std::string demoLine;
     {
@@ -132,6 +140,24 @@ int main(int argc, char **argv) {
                     if (switched)
                         settingsFile.Save();
                 };
+            // A volume key is told in one line, and kept at once, as Alt+Enter's switch is. A
+            // demo played back turns its sound as the recording did, and keeps none of it.
+            const auto volumesChanged = [&settingsFile, keepsSettings](const TVolumes &volumes) {
+                std::fprintf(stderr, "vorlan: music volume %d, sound volume %d\n",
+                             static_cast<int>(volumes.Music), static_cast<int>(volumes.Sound));
+                std::fflush(stderr);
+                if (!keepsSettings)
+                    return;
+                TStoredSettings chosen;
+                chosen.MusicVolume = volumes.Music;
+                chosen.SoundVolume = volumes.Sound;
+                settingsFile.Remember(chosen);
+                settingsFile.Save();
+            };
+            Vorlanform->OnVolumesChanged = volumesChanged;
+            screen.OnScreenshot = [&screenshots](TIndexedPicture &&shown) {
+                screenshots.Take(std::move(shown));
+            };
             screen.WaitForRetrace = demoMode != TDemoMode::Time;
             demoRun.Attach(*Vorlanform);
         }

@@ -21,7 +21,7 @@
 TVorlanform *Vorlanform = nullptr;
 
 TVorlanform::TVorlanform(TComponent *owner, const TGameSettings &settings)
-    : TForm(owner), Settings(settings) {
+    : TForm(owner), Settings(settings), Volumes{settings.MusicVolume, settings.SoundVolume} {
     RegisterVorlanClasses();
     FMethods.Notify["ScreenInitialize"] = [this](TComponent *s) { ScreenInitialize(s); };
     FMethods.Notify["ScreenFlip"] = [this](TComponent *s) { ScreenFlip(s); };
@@ -54,6 +54,8 @@ void TVorlanform::BindComponent(const std::string &name, TComponent *component) 
 
 void TVorlanform::Loaded() {
     TForm::Loaded();
+    // Set before anything sounds; they hold for every opening of the output.
+    ApplyVolumes(Volumes);
     // The error hook's beep is a short tone through the sound output; the display's own (the
     // terminal bell) where there is no output open.
     if (Screen) {

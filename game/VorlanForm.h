@@ -5,8 +5,10 @@
 // frame (Frame.cpp), the round (Round.cpp), the shot (Shot.cpp) and the target's walk (Walk.cpp).
 #include "framework/Form.h"
 #include "game/Settings.h"
+#include "game/Volume.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 class TGameScreen;
@@ -67,6 +69,11 @@ class TVorlanform : public TForm {
     TGameMidi *Midi = nullptr;
 
     TGameState Game;
+
+    // How loud the music and the sounds are now: the settings' at first, then the player's
+    // keys'. Each change is told to OnVolumesChanged (the program keeps it in vorlan.conf).
+    TVolumes Volumes;
+    std::function<void(const TVolumes &)> OnVolumesChanged;
 
     // Handlers, wired by name from the stored description.
     void ScreenInitialize(TComponent *Sender);

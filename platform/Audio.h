@@ -52,6 +52,18 @@ void SimulateDeviceRemoval();
 using TMusicSource = void (*)(void *arg, uint8_t *stream, int bytes);
 void SetMusicSource(TMusicSource source, void *arg);
 
+// ---- loudness, in percent: 100 plays the samples as they are, 0 is silent while everything
+// goes on playing. The channels (every sound) and the music source have one each; both hold
+// from the call on, for what plays now and for every later opening. Out of range is clamped.
+
+inline constexpr int FullVolume = 100;
+void SetSoundVolume(int percent);
+void SetMusicVolume(int percent);
+int SoundVolume();
+int MusicVolume();
+// The factor both apply, out of 128 (the mixer's own scale): one rounding for both.
+int MixFactor(int percent);
+
 // Measurements: sees every finished mix (count samples, before the focus mute); nullptr
 // stops it. Only while the output is open.
 using TMixWatcher = void (*)(const int16_t *samples, int count);

@@ -30,6 +30,19 @@ class TClock {
     virtual void PacingSleepUs(uint64_t us) { SleepUs(us); }
 };
 
+// The date and time here, by the wall clock, for names of files (screenshots). Never the game's:
+// a demo does not keep it.
+struct TLocalTime {
+    int32_t Year = 0;
+    int32_t Month = 0; // 1 .. 12
+    int32_t Day = 0;   // 1 .. 31
+    int32_t Hour = 0;
+    int32_t Minute = 0;
+    int32_t Second = 0;
+    int32_t Millisecond = 0;
+};
+TLocalTime LocalTimeNow();
+
 // The clock in force; SetClock(nullptr) brings the real one back.
 TClock &Clock();
 void SetClock(TClock *clock);

@@ -50,6 +50,11 @@ class TEventSource {
 // The source in force; SetEventSource(nullptr) brings the window system's back.
 TEventSource &EventSource();
 void SetEventSource(TEventSource *source);
+// F12 asks for a picture of the screen. It is no event of the game's: the window system's
+// events take it on their way, as they do Alt+Enter, so a demo neither keeps nor replays it, and
+// one being played back can still be photographed. True once for each press since the last call.
+bool TakeScreenshotRequest();
+
 // Hands everything back to the system at the program's end.
 void Shutdown();
 } // namespace platform

@@ -20,12 +20,15 @@ class TFileError {
     TKind Kind() const;
     // The system's own words for it, e.g. "No such file or directory".
     std::string Text() const;
+    // A file of that name was there already (TFileAccess::CreateNew).
+    bool AlreadyExists() const;
 
   private:
     int FCode = 0;
 };
 
-enum class TFileAccess { Read, Write, ReadWrite, Create }; // Create: made new or emptied
+// Create: made new or emptied; CreateNew: made new, refused when there is one already.
+enum class TFileAccess { Read, Write, ReadWrite, Create, CreateNew };
 enum class TSeekFrom { Start, Current, End };
 
 class TFile {
@@ -60,6 +63,9 @@ class TFile {
     ReplaceFile(const std::string &path, const void *data, int64_t size,
                 const std::function<int64_t(TFile &, const void *, int64_t, TFileError &)> &write);
 };
+
+// Removes the file at path (a file left half written); what goes wrong is let be.
+void RemoveFile(const std::string &path);
 
 // Whether path names a plain file (not a folder, a pipe or a device), following links; error
 // holds why it could not be looked at.

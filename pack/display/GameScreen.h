@@ -9,6 +9,7 @@
 #include "framework/NotifyEvent.h"
 #include "pack/display/DisplayTexts.h"
 #include "pack/display/GameSurface.h"
+#include "pack/display/IndexedPng.h"
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,9 @@ class TGameScreen : public TComponent {
     // Told once, when the first frame is on the screen: what the first frame need not wait
     // for may take the processor from now on.
     std::function<void()> OnFirstFrameShown;
+    // Told after the present that follows a press of the screenshot key, with the page shown and
+    // its colours at that moment; it must return quickly (the frame waits for it).
+    std::function<void(TIndexedPicture &&shown)> OnScreenshot;
     // Told after every present, with the colours shown (for tests and measurements).
     std::function<void(const std::array<uint32_t, 256> &shown)> OnPresented;
 

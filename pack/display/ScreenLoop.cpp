@@ -6,6 +6,7 @@
 #include "framework/RunStats.h"
 #include "pack/display/GameScreen.h"
 #include "platform/Clock.h"
+#include "platform/Events.h"
 #include "platform/Video.h"
 
 void TGameScreen::SetFlippingEnabled(bool enabled) {
@@ -36,6 +37,16 @@ void TGameScreen::Present(const TGameSurface &page) {
         OnFirstFrameShown();
     if (OnPresented)
         OnPresented(FShown);
+    // The picture as the player saw it: the page just shown, in the colours shown with it.
+    if (OnScreenshot && platform::TakeScreenshotRequest()) {
+        TIndexedPicture shown;
+        shown.Width = page.Width();
+        shown.Height = page.Height();
+        shown.Pixels.assign(page.Bits(),
+                            page.Bits() + size_t(page.Width()) * size_t(page.Height()));
+        shown.Colours = FShown;
+        OnScreenshot(std::move(shown));
+    }
 }
 
 void TGameScreen::Flip() {

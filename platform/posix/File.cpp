@@ -26,6 +26,10 @@ TFileError::TKind TFileError::Kind() const {
     }
 }
 
+bool TFileError::AlreadyExists() const {
+    return FCode == EEXIST;
+}
+
 std::string TFileError::Text() const {
     return std::strerror(FCode);
 }
@@ -44,6 +48,9 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
         break;
     case TFileAccess::Create:
         flags = O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case TFileAccess::CreateNew:
+        flags = O_RDWR | O_CREAT | O_EXCL;
         break;
     }
     // Opened without waiting: a named pipe with nobody at its other end would hold open()
@@ -80,6 +87,10 @@ TFile TFile::Open(const std::string &path, TFileAccess access, TFileError &error
     }
     error = TFileError();
     return TFile(handle);
+}
+
+void RemoveFile(const std::string &path) {
+    ::unlink(path.c_str());
 }
 
 bool IsRegularFile(const std::string &path, TFileError &error) {

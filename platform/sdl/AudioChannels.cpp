@@ -8,6 +8,8 @@ namespace platform::audio {
 
 void SetChannelCount(int count) {
     Mix_AllocateChannels(count);
+    // New channels start at the mixer's full volume.
+    Mix_Volume(-1, MixFactor(SoundVolume()));
 }
 
 void DropAllChannels() {

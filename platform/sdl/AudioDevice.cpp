@@ -201,11 +201,6 @@ void SimulateDeviceRemoval() {
     SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
 }
 
-void SetMusicSource(TMusicSource source, void *arg) {
-    // Mix_HookMusic takes the audio lock: once it returns, an earlier hook runs no more.
-    Mix_HookMusic(source, arg);
-}
-
 void WatchFinishedMix(TMixWatcher watcher) {
     gWatcher.store(watcher);
     if (watcher)

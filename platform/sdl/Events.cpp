@@ -4,6 +4,7 @@
 #include "platform/Focus.h"
 #include "platform/sdl/AudioOpening.h"
 #include "platform/sdl/CurrentWindow.h"
+#include "platform/sdl/Gamepad.h"
 
 #include <SDL.h>
 
@@ -62,6 +63,8 @@ bool FromWindowEvent(const SDL_WindowEvent &window, TEvent &out) {
     }
 }
 
+bool gScreenshotWanted = false;
+
 void ToggleFullscreen() {
     if (TVideo *video = sdl::CurrentVideo())
         video->SetFullscreen(!video->Fullscreen());
@@ -75,6 +78,11 @@ bool Translate(const SDL_Event &event, TEvent &out) {
     case SDL_WINDOWEVENT:
         return FromWindowEvent(event.window, out);
     case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F12) {
+            if (!event.key.repeat)
+                gScreenshotWanted = true;
+            return false;
+        }
         // Keys that type a control character; letters and signs come as text input. A held key
         // repeats, as the system's key presses always did.
         out.Kind = TEventKind::Key;
@@ -113,14 +121,16 @@ bool Translate(const SDL_Event &event, TEvent &out) {
         out.Kind = TEventKind::RenderReset;
         return true;
     default:
-        return false;
+        return sdl::FromGamepadEvent(event, out);
     }
 }
 } // namespace
 
 bool StartEvents(std::string &error) {
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {
+        sdl::StartGamepads();
         return true;
+    }
     error = SDL_GetError();
     return false;
 }
@@ -130,6 +140,7 @@ bool EventsStarted() {
 }
 
 void StopEvents() {
+    sdl::StopGamepads();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -161,6 +172,12 @@ void SetEventSource(TEventSource *source) {
     currentSource = source ? source : &windowSystemEvents;
 }
 
+bool TakeScreenshotRequest() {
+    const bool wanted = gScreenshotWanted;
+    gScreenshotWanted = false;
+    return wanted;
+}
+
 bool PollEvent(TEvent &event) {
     return currentSource->Poll(event);
 }
@@ -168,6 +185,7 @@ bool PollEvent(TEvent &event) {
 void Shutdown() {
     // An output still being opened on its own thread is through before SDL goes.
     audio::FinishOpeningAhead();
+    sdl::StopGamepads();
     SDL_Quit();
 }
 } // namespace platform

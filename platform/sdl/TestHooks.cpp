@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstring>
 
 namespace platform::test_hooks {
@@ -41,6 +44,94 @@ void PushKey(TKey key, bool alt) {
     }
     e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
     Push(e);
+}
+
+void PushScreenshotKey() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    Push(e);
+}
+
+namespace {
+int gVirtualPadIndex = -1;
+SDL_Joystick *gVirtualPad = nullptr;
+
+Sint16 AxisValue(double v) {
+    return static_cast<Sint16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+}
+} // namespace
+
+bool PlugVirtualPad() {
+    if (gVirtualPad)
+        return true;
+    // SDL's dummy video gives the window no focus, and without it SDL drops what pads do.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Vorlan test pad";
+    gVirtualPadIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (gVirtualPadIndex < 0)
+        return false;
+    gVirtualPad = SDL_JoystickOpen(gVirtualPadIndex);
+    // A trigger's axis runs the whole range, at rest at its lowest, as a real trigger's reading.
+    if (gVirtualPad)
+        SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                   SDL_JOYSTICK_AXIS_MIN);
+    return gVirtualPad != nullptr;
+}
+
+void UnplugVirtualPad() {
+    if (!gVirtualPad)
+        return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(gVirtualPad);
+    SDL_JoystickClose(gVirtualPad);
+    gVirtualPad = nullptr;
+    // The index may have moved since it was plugged in: look for it by its instance.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    gVirtualPadIndex = -1;
+}
+
+void SetVirtualPadStick(double x, double y) {
+    if (!gVirtualPad)
+        return;
+    SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_LEFTX, AxisValue(x));
+    SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_LEFTY, AxisValue(y));
+}
+
+void SetVirtualPadButton(TPadButton button, bool down) {
+    if (!gVirtualPad)
+        return;
+    int index = SDL_CONTROLLER_BUTTON_A;
+    switch (button) {
+    case TPadButton::A:
+        index = SDL_CONTROLLER_BUTTON_A;
+        break;
+    case TPadButton::B:
+        index = SDL_CONTROLLER_BUTTON_B;
+        break;
+    case TPadButton::Back:
+        index = SDL_CONTROLLER_BUTTON_BACK;
+        break;
+    case TPadButton::Start:
+        index = SDL_CONTROLLER_BUTTON_START;
+        break;
+    }
+    SDL_JoystickSetVirtualButton(gVirtualPad, index, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void SetVirtualPadTrigger(double pull) {
+    if (gVirtualPad)
+        SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                   AxisValue(std::clamp(pull, 0.0, 1.0) * 2 - 1));
 }
 
 void PushText(const std::string &utf8) {

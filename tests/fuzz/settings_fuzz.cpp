@@ -2,13 +2,14 @@
 // Any text as the player's settings file: reading gives values the game can use and faults of
 // one line each, with the number of a line the text has; and what the game then writes into
 // that text reads back as what it set, every other value as it was. The first byte chooses what
-// is set (as Alt+Enter and the window's size set it), the rest is the file.
+// is set (as Alt+Enter, the window's size and the volume keys set it), the rest is the file.
 #include "fuzz_check.h"
 
 #include "game/ConfigText.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(!v.WindowWidth || (*v.WindowWidth >= 1 && *v.WindowWidth <= MaxWindowSide &&
                                *v.WindowHeight >= 1 && *v.WindowHeight <= MaxWindowSide),
             "a window side out of range");
+    for (const std::optional<int32_t> &volume : {v.MusicVolume, v.SoundVolume})
+        Require(!volume || (*volume >= 0 && *volume <= MaxVolume), "a volume out of range");
 
     TStoredSettings set;
     if (choice & 1)
@@ -48,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (choice & 8)
         set.IntegerScale = (choice & 2) != 0;
+    // As the volume keys set them.
+    if (choice & 16)
+        set.MusicVolume = choice % (MaxVolume + 1);
+    if (choice & 64)
+        set.SoundVolume = (choice * 7) % (MaxVolume + 1);
     const std::string written = WriteConfig(text, set);
     const TConfigRead again = ReadConfig(written);
     TStoredSettings expected = read.Values;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: its text read and written as tables of cases, the command line against it,
 // and the file on the disk (missing, damaged, in a folder that cannot be written).
+#include "framework/CommandLine.h"
 #include "game/ConfigText.h"
 #include "game/Settings.h"
 #include "game/SettingsFile.h"
@@ -290,4 +291,107 @@ TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsOneLine) {
     EXPECT_EQ(file.Load(), TStoredSettings{});
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0].rfind("vorlan: " + path.string() + ": ", 0), 0u) << Reports[0];
+}
+
+// The two volumes: in the file, on the command line (which wins for its run, and refuses what
+// is no volume), and written back beside the player's lines.
+TEST(Settings, TheVolumesComeFromTheFileAndTheCommandLine) {
+    const struct {
+        const char *name;
+        std::string text;
+        std::vector<std::string> args;
+        int32_t music, sound;
+        std::vector<int32_t> faultLines;
+    } cases[] = {
+        {"neither: as made", "", {}, 100, 100, {}},
+        {"the file", "music-volume = 40\nSOUND-VOLUME=0  # quiet\n", {}, 40, 0, {}},
+        {"the ends of the range", "music-volume = 0\nsound-volume = 100\n", {}, 0, 100, {}},
+        {"the command line over the file",
+         "music-volume = 40\nsound-volume = 30\n",
+         {"--music-volume", "90", "--sound-volume=5"},
+         90,
+         5,
+         {}},
+        {"the last option of each counts",
+         "",
+         {"--sound-volume", "5", "--sound-volume", "6"},
+         100,
+         6,
+         {}},
+        {"values that are no volume are each one fault and leave the default",
+         "music-volume = 101\nmusic-volume = -1\nmusic-volume = 5.5\nmusic-volume =\n"
+         "sound-volume = loud\nsound-volume = 0x10\nsound-volume = 99999999999\n",
+         {},
+         100,
+         100,
+         {1, 2, 3, 4, 5, 6, 7}},
+        {"a bad line keeps the good one before it",
+         "sound-volume = 20\nsound-volume = 200\n",
+         {},
+         100,
+         20,
+         {2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TConfigRead read = ReadConfig(c.text);
+        const TGameSettings settings =
+            MakeSettings(ParseGameCommandLine(c.args).Options, {}, "", "", read.Values);
+        EXPECT_EQ(settings.MusicVolume, c.music);
+        EXPECT_EQ(settings.SoundVolume, c.sound);
+        std::vector<int32_t> lines;
+        for (const TConfigFault &fault : read.Faults) {
+            lines.push_back(fault.Line);
+            EXPECT_NE(fault.Reason.find("from 0 to 100"), std::string::npos) << fault.Reason;
+        }
+        EXPECT_EQ(lines, c.faultLines);
+    }
+
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--music-volume", "101"},
+                                                 {"--sound-volume", "x"},
+                                                 {"--sound-volume", "-5"},
+                                                 {"--music-volume", "1e2"}}) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        try {
+            ParseGameCommandLine(args);
+            ADD_FAILURE() << "accepted";
+        } catch (const command_line::TCommandLineError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "option \"" + args[0] + "\" takes a whole number from 0 to 100");
+        }
+    }
+
+    // Written back: on the player's own line, comment kept; a new file names both keys.
+    TStoredSettings volumes;
+    volumes.MusicVolume = 0;
+    volumes.SoundVolume = 70;
+    EXPECT_EQ(WriteConfig("sound-volume = 10  # low\nmusic = yes\n", volumes),
+              "sound-volume = 70  # low\nmusic = yes\nmusic-volume = 0\n");
+    const std::string fresh = WriteConfig("", volumes);
+    EXPECT_NE(fresh.find("#   music-volume"), std::string::npos) << fresh;
+    EXPECT_EQ(ReadConfig(fresh).Values, volumes);
+}
+
+// What the volume keys chose reaches the file, beside the player's own lines, and only a change
+// writes it.
+TEST_F(SettingsOnDisk, TheVolumesChosenAreKept) {
+    const fs::path path = FDir / "vorlan.conf";
+    WriteText(path, "# mine\nsound-volume = 30\n");
+    TSettingsFile file = File(path);
+    EXPECT_EQ(file.Load().SoundVolume, 30);
+    TStoredSettings chosen;
+    chosen.MusicVolume = 90;
+    chosen.SoundVolume = 30;
+    file.Remember(chosen);
+    file.Save();
+    EXPECT_EQ(ReadText(path), "# mine\nsound-volume = 30\nmusic-volume = 90\n");
+    chosen.SoundVolume = 0;
+    file.Remember(chosen);
+    file.Save();
+    EXPECT_EQ(ReadText(path), "# mine\nsound-volume = 0\nmusic-volume = 90\n");
+    TSettingsFile again = File(path);
+    const TStoredSettings read = again.Load();
+    EXPECT_EQ(read.MusicVolume, 90);
+    EXPECT_EQ(read.SoundVolume, 0);
+    EXPECT_TRUE(Reports.empty());
 }

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// Screenshots: where they go (the player's pictures folder, as xdg-user-dirs names it), their
+// names (the date and time, never the same twice), and their writing, on a thread of its own so
+// that the frame that took one goes on at once.
+#include "pack/display/IndexedPng.h"
+#include "platform/Clock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+// The pictures folder that user-dirs.dirs names (its XDG_PICTURES_DIR line: "$HOME/..." or an
+// absolute path, in double quotes); home + "/Pictures" when it names none, or only the home
+// itself. "" without a home.
+std::string PicturesFolder(std::string_view userDirs, const std::string &home);
+// Where user-dirs.dirs is: in $XDG_CONFIG_HOME when that is an absolute path, else in
+// $HOME/.config; "" with neither.
+std::string UserDirsPath(const std::string &configHome, const std::string &home);
+// vorlan-2026-12-18-02-44-26.123.png; a second file of the same millisecond gets "-2" before the
+// ".png", and so on.
+std::string ScreenshotName(const platform::TLocalTime &at, int32_t attempt = 1);
+
+class TScreenshots {
+  public:
+    // report gets one line a screenshot: the file written, or why there is none.
+    using TReport = std::function<void(const std::string &line)>;
+    // The folder is found at the first screenshot (user-dirs.dirs read then): the pictures
+    // folder's Vorlan/. folder, when not empty, is used as it is instead (the tests' own).
+    TScreenshots(std::string configHome, std::string home, TReport report, std::string folder = "");
+    // Writes the screenshots still waiting.
+    ~TScreenshots();
+    TScreenshots(const TScreenshots &) = delete;
+    TScreenshots &operator=(const TScreenshots &) = delete;
+
+    // Keeps the picture to be written, named for now; returns at once.
+    void Take(TIndexedPicture &&picture);
+    // Returns once every screenshot taken so far is written, or told as failed.
+    void Wait();
+
+  private:
+    struct TShot {
+        TIndexedPicture Picture;
+        platform::TLocalTime At;
+    };
+    void Work();
+    void Write(const TShot &shot);
+    std::string Folder();
+
+    std::string FConfigHome;
+    std::string FHome;
+    TReport FReport;
+    std::string FFolder;
+    bool FFolderFound = false;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::deque<TShot> FWaiting;
+    bool FBusy = false;
+    bool FEnding = false;
+    // Declared last: it starts once everything above is made.
+    std::thread FThread;
+};

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The two volumes as heard: every sound follows the sound volume, the music source the music
+// volume, and 0 is silence with everything still playing. Constant levels make the recording
+// exact.
+#include "AudioTestSupport.h"
+
+#include "pack/audio/GameAudio.h"
+#include "platform/Audio.h"
+
+#include <atomic>
+#include <set>
+
+using namespace audio_test;
+
+namespace {
+// Restores the loudness a test changed, for the tests after it.
+struct TFullVolumeAfter {
+    ~TFullVolumeAfter() {
+        platform::audio::SetSoundVolume(platform::audio::FullVolume);
+        platform::audio::SetMusicVolume(platform::audio::FullVolume);
+    }
+};
+
+constexpr int16_t MusicLevel = 8000;
+std::atomic<int> gMusicCalls{0};
+void ConstantMusic(void *, uint8_t *stream, int bytes) {
+    auto *samples = reinterpret_cast<int16_t *>(stream);
+    for (int i = 0; i < bytes / 2; ++i)
+        samples[i] = MusicLevel;
+    gMusicCalls.fetch_add(1);
+}
+
+// The runs of equal non-zero left samples, in order: (value, frames).
+std::vector<std::pair<int, int>> LevelRuns(const TCapture &c) {
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < c.Frames(); ++i) {
+        const int v = c.Samples[size_t(i) * 2];
+        if (v == 0)
+            continue;
+        if (runs.empty() || runs.back().first != v)
+            runs.push_back({v, 0});
+        ++runs.back().second;
+    }
+    return runs;
+}
+} // namespace
+
+TEST(Volume, EverySoundFollowsTheSoundVolumeAndZeroStillPlays) {
+    TFullVolumeAfter restore;
+    TDiskAudio disk("sound-volume");
+    TTone s;
+    s.Frames = 4410; // 0.1 s
+    s.Frequency = 0;
+    s.Level = 8000.0 / 32767;
+    std::vector<int16_t> full;
+    bool playingWhenSilent = false;
+    {
+        TAudioForm f;
+        FillSounds(f.Lib->Sounds(), {s});
+        f.Audio->SetSoundLibrary(f.Lib);
+        f.Audio->Initialize();
+        full = f.Audio->SoundBuffer(0).Samples();
+        const struct {
+            int percent;
+            double until;
+        } steps[] = {{100, 0.2}, {50, 0.4}, {10, 0.6}, {0, 0.8}};
+        for (const auto &step : steps) {
+            platform::audio::SetSoundVolume(step.percent);
+            f.Audio->SoundBuffer(0).Play();
+            if (step.percent == 0)
+                playingWhenSilent = f.Audio->SoundBuffer(0).Playing();
+            disk.WaitFor(step.until);
+        }
+    }
+    EXPECT_TRUE(playingWhenSilent);
+    // Each play whole, every sample at its volume of the mixer's 128 steps; the one at 0 not
+    // heard at all.
+    TCapture expected;
+    for (const int factor : {128, 64, 13})
+        for (const int16_t v : full)
+            expected.Samples.push_back(static_cast<int16_t>(v * factor / 128));
+    EXPECT_EQ(LevelRuns(disk.Read()), LevelRuns(expected));
+    ASSERT_FALSE(LevelRuns(expected).empty());
+    EXPECT_GT(LevelRuns(expected)[0].first, 7000);
+}
+
+TEST(Volume, TheMusicFollowsTheMusicVolumeAndIsStillRenderedAtZero) {
+    TFullVolumeAfter restore;
+    TDiskAudio disk("music-volume");
+    ASSERT_TRUE(platform::audio::OpenOutput().Open);
+    platform::audio::SetMusicSource(ConstantMusic, nullptr);
+    disk.WaitFor(0.2);
+    platform::audio::SetMusicVolume(25);
+    // The sounds' volume is the sounds' alone.
+    platform::audio::SetSoundVolume(0);
+    disk.WaitFor(0.4);
+    platform::audio::SetMusicVolume(0);
+    const int callsBefore = gMusicCalls.load();
+    disk.WaitFor(0.6);
+    const int callsSilent = gMusicCalls.load() - callsBefore;
+    platform::audio::SetMusicSource(nullptr, nullptr);
+    platform::audio::CloseOutput();
+
+    EXPECT_GT(callsSilent, 5) << "the music stopped being rendered at 0";
+    const TCapture c = disk.Read();
+    const std::vector<std::pair<int, int>> runs = LevelRuns(c);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, MusicLevel);
+    EXPECT_EQ(runs[1].first, MusicLevel * 32 / 128);
+    EXPECT_EQ(c.Rms(0.55, 0.6), 0.0);
+}
