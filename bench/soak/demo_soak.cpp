@@ -15,7 +15,6 @@
 #include "vorlan/BuildInfo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -114,8 +113,10 @@ TResident Resident() {
     unsigned long long start = 0;
     resident.TotalKb = 0;
     while (std::getline(maps, line)) {
-        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-            line.find('-') != std::string::npos && line.find(':') == std::string::npos) {
+        // A mapping's line starts with its range ("7f00-7f80 rw-p ..."), a figure's with its
+        // name ("Rss: ...").
+        const std::string first = line.substr(0, line.find(' '));
+        if (!first.empty() && first.back() != ':' && first.find('-') != std::string::npos) {
             start = std::strtoull(line.c_str(), nullptr, 16);
         } else if (line.rfind("Rss:", 0) == 0) {
             const long kb = std::strtol(line.c_str() + 4, nullptr, 10);
