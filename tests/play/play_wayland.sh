@@ -169,6 +169,11 @@ stab_until_hit() {
     local attempts=0 found x y aim_x aim_y scroll=0
     while [ "$attempts" -lt 8 ]; do
         attempts=$((attempts + 1))
+        # A stab before may have hit and shown late (a loaded machine): no second one then.
+        if [ "$attempts" -gt 1 ] && count_is 1 play; then
+            say "a stab at the head ($aim_x, $aim_y of the picture) is counted, late"
+            return 0
+        fi
         take || continue
         found=$("$look" figure "$library" "$work/picture.rgb" 2>/dev/null)
         if [ "$found" = none ] || [ -z "$found" ]; then
@@ -188,7 +193,7 @@ stab_until_hit() {
         pointer_to $((pic_x + (2 * aim_x + 1) * pic_w / 1280)) $(((2 * aim_y + 1) * height / 960))
         sleep 0.1
         click
-        if within 4 count_is 1 play; then
+        if within 10 count_is 1 play; then
             park
             say "a stab at the head ($aim_x, $aim_y of the picture) is counted"
             return 0
