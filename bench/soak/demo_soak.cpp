@@ -4,18 +4,20 @@
 // time. Each demo is played and checked as --timedemo does; after each round of the demos, one
 // of the other inputs (what the whole-game fuzzer found) is played through the fuzz target, with
 // its checks, adding no play time. A first pass plays every input once before the hours count.
-// Ends with status 1 at the first demo out of step, or when the resident memory (the sanitizer's
-// shadow apart) grew by more than 1 MiB after the first hour.
+// Ends with status 1 at the first demo out of step, or when the game's memory (the resident
+// memory without the sanitizer's own bookkeeping) grew by more than 1 MiB after the first hour.
 //
 // usage: vorlan-demo-soak [--hours N] DEMO... [--others FILE_OR_FOLDER...]
 #include "framework/DemoFormat.h"
 #include "framework/FormDescription.h"
 #include "game/DemoRun.h"
+#include "platform/posix/LeakCheck.h"
 #include "support/HeadlessGame.h"
 #include "vorlan/BuildInfo.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -30,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // The sanitizer's allocator's count (GCC ships no header that declares it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 extern "C" void __sanitizer_purge_allocator();
+// Which thread allocated a block, by the sanitizer's number for it (its asan_interface.h).
+extern "C" size_t __asan_get_alloc_stack(void *addr, void **trace, size_t size, int *thread_id);
 #endif
 
 namespace fs = std::filesystem;
@@ -86,27 +91,35 @@ long HeapKb() {
 #endif
 }
 
-// The resident memory, and the part of it that is the sanitizer's shadow (the bytes that say
-// which of the program's bytes may be touched). The sanitizer's allocator first gives back what
-// it keeps of freed blocks (its quarantine), or the figure would swing by megabytes with
-// whichever blocks happen to wait there. The shadow grows on its own: every large block is
-// mapped at an address of its own, and the shadow pages at the ends of each stay. That is the
-// sanitizer's bookkeeping of the address space, not memory the program holds, so the rest is
-// what must stay flat.
+// The resident memory, and the parts of it that are the sanitizer's: its shadow (the bytes that
+// say which of the program's bytes may be touched) and its allocator's space, where the heap's
+// small blocks live among their red zones and what is kept of freed ones. The allocator first
+// gives back its quarantine, or the figure would swing by megabytes with whichever blocks happen
+// to wait there. Neither part is memory the program holds. The shadow grows on its own: every
+// large block is mapped at an address of its own, and the shadow pages at the ends of each
+// stay. The allocator's space moves by hundreds of KiB from hour to hour with the same heap in
+// use: the blocks still in use lie on more or fewer pages as the free ones are handed out again.
 struct TResident {
     long TotalKb = -1;
     long ShadowKb = 0;
-    long RestKb() const { return TotalKb - ShadowKb; }
+    long AllocatorKb = 0;
+    // The rest: the program's files, stacks, mappings of its own and its large blocks, and the
+    // sanitizer's other bookkeeping.
+    long OutsideKb() const { return TotalKb - ShadowKb - AllocatorKb; }
 };
 
 TResident Resident() {
     TResident resident;
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_purge_allocator();
-    // The shadow of x86-64's address space: from the low shadow to the high one's end.
+    // The shadow of x86-64's address space: from the low shadow to the high one's end; and
+    // the space the allocator keeps for its blocks of up to 128 KiB, one region a size.
     constexpr unsigned long long ShadowBegin = 0x7fff8000ull, ShadowEnd = 0x10007fff8000ull;
+    constexpr unsigned long long AllocatorBegin = 0x600000000000ull,
+                                 AllocatorEnd = 0x640000000000ull;
 #else
     constexpr unsigned long long ShadowBegin = 0, ShadowEnd = 0;
+    constexpr unsigned long long AllocatorBegin = 0, AllocatorEnd = 0;
 #endif
     std::ifstream maps("/proc/self/smaps");
     std::string line;
@@ -123,9 +136,49 @@ TResident Resident() {
             resident.TotalKb += kb;
             if (start >= ShadowBegin && start < ShadowEnd)
                 resident.ShadowKb += kb;
+            else if (start >= AllocatorBegin && start < AllocatorEnd)
+                resident.AllocatorKb += kb;
         }
     }
     return resident;
+}
+
+// The threads the sanitizer has numbered since the process began, the one asking included. The
+// sanitizer keeps a record of every thread that ever ran, finished or not, so that its reports
+// can say which thread made which thread: a few hundred bytes each, never given back. Each start
+// of the game makes a handful of short-lived threads (SDL's, the sounds' conversion, the font's
+// look-up), a player's game starts once, and the soak starts it ten thousand times, so these
+// records grow the resident memory by megabytes that are the sanitizer's and not the game's.
+// The number comes from a block allocated on a thread made to ask: the sanitizer names the
+// thread that allocated it. 0 in a build without it.
+long ThreadsNumbered() {
+#if defined(__SANITIZE_ADDRESS__)
+    void *block = nullptr;
+    std::thread([&block] { block = std::malloc(1); }).join();
+    void *frame = nullptr;
+    int thread = 0;
+    __asan_get_alloc_stack(block, &frame, 1, &thread);
+    std::free(block);
+    return thread;
+#else
+    return 0;
+#endif
+}
+
+// What one more thread's record costs in resident memory, measured by making and joining many
+// (each costs the same: a record of a fixed size, and its place in the list of them).
+double ThreadRecordBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int Threads = 32768;
+    const long beforeKb = Resident().OutsideKb();
+    const long numbered = ThreadsNumbered();
+    for (int i = 0; i < Threads; ++i)
+        std::thread([] {}).join();
+    const long made = ThreadsNumbered() - numbered;
+    return double(Resident().OutsideKb() - beforeKb) * 1024.0 / double(made);
+#else
+    return 0;
+#endif
 }
 
 // A demo played and checked as --timedemo does; false (with the line printed) when it was refused
@@ -138,7 +191,15 @@ bool PlayDemo(const TInput &input, uint64_t dataDigest) {
         return false;
     }
     headless::TRun run;
-    run.Ready = [&demoRun](TVorlanform &form) { demoRun.Attach(form); };
+    run.Ready = [&demoRun](TVorlanform &form) {
+        demoRun.Attach(form);
+        // The game has started: the libraries it loads for a start are there. Kept for good,
+        // they are not loaded again at other addresses (see KeepLoadedLibraries).
+        static bool kept = false;
+        if (!kept)
+            platform::KeepLoadedLibraries();
+        kept = true;
+    };
     run.Done = [&demoRun, &line](TVorlanform *form, int exitCode) {
         return demoRun.Finish(form, exitCode, line);
     };
@@ -180,14 +241,40 @@ std::vector<TInput> ReadInputs(const std::vector<std::string> &paths, uint64_t d
     return inputs;
 }
 
-void PrintHour(uint64_t hour, const TResident &now, long firstHourKb, uint64_t runs,
+// One hour's figures. What must stay flat is the game's memory: its heap as the allocator
+// counts it, and the resident memory outside the sanitizer's shadow and allocator, less the
+// sanitizer's records of the threads that have run. (A large block is counted twice, in the heap
+// and in its own mapping: the same blocks every hour.)
+struct THour {
+    TResident Resident;
+    long HeapKb = 0;
+    long Threads = 0;
+    long RecordsKb = 0;
+    long GameKb() const { return HeapKb + Resident.OutsideKb() - RecordsKb; }
+};
+
+THour MeasureHour(double recordBytes) {
+    THour hour;
+    hour.Threads = ThreadsNumbered();
+    hour.RecordsKb = std::lround(double(hour.Threads) * recordBytes / 1024.0);
+    hour.Resident = Resident();
+    hour.HeapKb = std::max(HeapKb(), 0L);
+    return hour;
+}
+
+void PrintHour(uint64_t number, const THour &now, const THour &first, uint64_t runs,
                std::chrono::steady_clock::time_point start) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("hour %llu: resident %ld KiB (%+ld KiB since hour 1) and %ld KiB of the "
-                "sanitizer's shadow, heap %ld KiB, %llu runs, %.0f s\n",
-                static_cast<unsigned long long>(hour), now.RestKb(), now.RestKb() - firstHourKb,
-                now.ShadowKb, HeapKb(), static_cast<unsigned long long>(runs), wall);
+    std::printf("hour %llu: the game's %ld KiB (%+ld since hour 1): heap %ld, outside %ld; the "
+                "sanitizer's: shadow %ld, allocator %ld, records of %ld threads %ld (%+ld); "
+                "resident in all %ld KiB (%+ld); %llu runs, %.0f s\n",
+                static_cast<unsigned long long>(number), now.GameKb(),
+                now.GameKb() - first.GameKb(), now.HeapKb, now.Resident.OutsideKb() - now.RecordsKb,
+                now.Resident.ShadowKb, now.Resident.AllocatorKb, now.Threads, now.RecordsKb,
+                now.RecordsKb - first.RecordsKb, now.Resident.TotalKb,
+                now.Resident.TotalKb - first.Resident.TotalKb,
+                static_cast<unsigned long long>(runs), wall);
     std::fflush(stdout);
 }
 } // namespace
@@ -232,7 +319,9 @@ int main(int argc, char **argv) {
     const auto target = static_cast<uint64_t>(hours * double(HourUs));
     uint64_t playedUs = 0, runs = 0, otherRuns = 0;
     uint64_t nextHourUs = HourUs;
-    long firstHourKb = -1, highestKb = 0;
+    THour first;
+    bool firstMeasured = false;
+    long highestKb = 0;
     int status = 0;
     std::printf("demo soak: %zu demos and %zu other inputs, %g hours of play time asked for\n",
                 demos.size(), others.size(), hours);
@@ -248,8 +337,10 @@ int main(int argc, char **argv) {
         const std::vector<uint8_t> bytes = ReadBytes(input.Path);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
-    std::printf("demo soak: every input played once, %ld KiB resident; the hours start\n",
-                Resident().RestKb());
+    const double recordBytes = ThreadRecordBytes();
+    std::printf("demo soak: every input played once, %ld KiB resident; a thread's record costs "
+                "%.1f bytes; the hours start\n",
+                Resident().TotalKb, recordBytes);
     std::fflush(stdout);
     size_t demo = 0, other = 0;
     while (playedUs < target && status == 0) {
@@ -266,11 +357,12 @@ int main(int argc, char **argv) {
             ++other;
         }
         while (playedUs >= nextHourUs) {
-            const TResident now = Resident();
-            if (firstHourKb < 0)
-                firstHourKb = now.RestKb();
-            highestKb = std::max(highestKb, now.RestKb());
-            PrintHour(nextHourUs / HourUs, now, firstHourKb, runs, start);
+            const THour now = MeasureHour(recordBytes);
+            if (!firstMeasured)
+                first = now;
+            firstMeasured = true;
+            highestKb = std::max(highestKb, now.GameKb());
+            PrintHour(nextHourUs / HourUs, now, first, runs, start);
             nextHourUs += HourUs;
         }
         if (++demo == demos.size())
@@ -281,10 +373,10 @@ int main(int argc, char **argv) {
     std::printf("demo soak: %.2f hours of play in %llu runs (%llu of other inputs)",
                 double(playedUs) / double(HourUs), static_cast<unsigned long long>(runs),
                 static_cast<unsigned long long>(otherRuns));
-    if (firstHourKb >= 0) {
-        const long growth = highestKb - firstHourKb;
-        std::printf("; resident memory after hour 1 grew by at most %ld KiB (allowed %ld)", growth,
-                    AllowedGrowthKb);
+    if (firstMeasured) {
+        const long growth = highestKb - first.GameKb();
+        std::printf("; the game's memory grew after hour 1 by at most %ld KiB (allowed %ld)",
+                    growth, AllowedGrowthKb);
         if (status == 0 && growth > AllowedGrowthKb)
             status = 1;
     }

@@ -21,4 +21,15 @@ void KeepGraphicsDriversForLeakCheck() {
 #endif
 }
 
+void KeepLoadedLibraries() {
+    ::dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            // The program itself and the kernel's vDSO have no file name to open.
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 } // namespace platform
