@@ -2,20 +2,13 @@
 // Frame cost: ScreenFlip for each of the three compositions, alone and with the present (the
 // 8-bit to 32-bit conversion and SDL's present on the dummy driver), the conversion alone, and
 // one fade step, next to plain copies of the screen (640x480 bytes, and the same as 32-bit
-// pixels) to judge them by. Uses the game's built description when there is one, else the
-// synthetic test library. The clock is a test clock, so the display's pacing sleeps cost
-// nothing here.
-#include "../tests/game/SyntheticLibrary.h"
-#include "framework/Application.h"
+// pixels) to judge them by, the game made as bench/BenchGame.h makes it.
+#include "BenchGame.h"
 #include "framework/Cursor.h"
-#include "framework/FormDescription.h"
-#include "game/VorlanDescription.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
-#include "platform/Clock.h"
 #include "platform/IndexedExpand.h"
 #include "platform/IndexedExpandWide.h"
-#include "platform/Pointer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,40 +19,7 @@
 #include <vector>
 
 namespace {
-struct Game {
-    platform::TManualClock clock;
-    platform::TFixedPointer pointer;
-    std::unique_ptr<TApplication> app;
-    std::vector<uint8_t> description;
-    TVorlanform *form = nullptr;
-
-    Game() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform::SetClock(&clock);
-        app = std::make_unique<TApplication>();
-        app->Initialize();
-        app->ErrorBox = [](const std::string &, const std::string &) {};
-        try {
-            TMemoryStream stream;
-            stream.LoadFromFile(VORLAN_BINARY_DIR "/data/Vorlan.form");
-            description = stream.TakeBytes();
-        } catch (const std::exception &) {
-            description = VorlanformDescriptionBytes(synthetic::Stream(), {});
-        }
-        RegisterFormResource("TVorlanform", description.data(), description.size());
-        app->CreateForm(form);
-        app->ShowMainForm();
-        pointer.At = {320, 240};
-        platform::SetPointer(&pointer);
-        form->Screen->Beep = [] {};
-    }
-    ~Game() {
-        app.reset();
-        platform::SetPointer(nullptr);
-        platform::SetClock(nullptr);
-    }
-};
+using Game = bench::TBenchGame;
 
 void Compose(benchmark::State &state) {
     Game game;

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a screenshot costs the frame that takes it, in a 1920x1080 window: a whole frame (the
 // title composed and presented on the dummy driver) with F12 pressed before it, next to the same
-// frame without; and the PNG's making, which the writing thread does away from the frames. Uses
-// the game's built description when there is one, else the synthetic test library. The clock is
-// a test clock, so the display's pacing sleeps cost nothing here.
-#include "../tests/game/SyntheticLibrary.h"
-#include "framework/Application.h"
-#include "framework/FormDescription.h"
-#include "framework/Stream.h"
+// frame without; and the PNG's making, which the writing thread does away from the frames. The
+// game is made as bench/BenchGame.h makes it.
+#include "BenchGame.h"
 #include "game/Screenshot.h"
-#include "game/VorlanDescription.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 #include "pack/display/IndexedPng.h"
-#include "platform/Clock.h"
-#include "platform/Pointer.h"
 #include "platform/TestHooks.h"
 
 #include <benchmark/benchmark.h>
@@ -26,50 +19,10 @@
 #include <vector>
 
 namespace {
-struct Game {
-    platform::TManualClock clock;
-    platform::TFixedPointer pointer;
-    std::unique_ptr<TApplication> app;
-    std::vector<uint8_t> description;
-    TVorlanform *form = nullptr;
-
-    Game() {
-        // The dummy driver's desktop is 1024x768: for a real 1920x1080 window, run it under an X
-        // server of that size with SDL_VIDEODRIVER=x11 (bench/README.md).
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform::SetClock(&clock);
-        app = std::make_unique<TApplication>();
-        app->Initialize();
-        app->ErrorBox = [](const std::string &, const std::string &) {};
-        try {
-            TMemoryStream stream;
-            stream.LoadFromFile(VORLAN_BINARY_DIR "/data/Vorlan.form");
-            description = stream.TakeBytes();
-        } catch (const std::exception &) {
-            description = VorlanformDescriptionBytes(synthetic::Stream(), {});
-        }
-        RegisterFormResource("TVorlanform", description.data(), description.size());
-        app->CreateForm(form);
-        form->Screen->WindowMode = true;
-        form->Screen->WindowWidth = 1920;
-        form->Screen->WindowHeight = 1080;
-        app->ShowMainForm();
-        while (app->ProcessMessage()) {
-        }
-        pointer.At = {320, 240};
-        platform::SetPointer(&pointer);
-        form->Screen->Beep = [] {};
-    }
-    ~Game() {
-        app.reset();
-        platform::SetPointer(nullptr);
-        platform::SetClock(nullptr);
-    }
-    void Frame() {
-        form->ScreenFlip(form->Screen);
-        form->Screen->Flip();
-    }
+// The dummy driver's desktop is 1024x768: for a real 1920x1080 window, run it under an X server
+// of that size with SDL_VIDEODRIVER=x11 (bench/README.md).
+struct Game : bench::TBenchGame {
+    Game() : TBenchGame({1920, 1080}) {}
 };
 
 // The window's size, shown beside the figures.
