@@ -146,9 +146,9 @@ TResident Resident() {
 // The threads the sanitizer has numbered since the process began, the one asking included. The
 // sanitizer keeps a record of every thread that ever ran, finished or not, so that its reports
 // can say which thread made which thread: a few hundred bytes each, never given back. Each start
-// of the game makes a handful of short-lived threads (SDL's, the sounds' conversion, the font's
-// look-up), a player's game starts once, and the soak starts it ten thousand times, so these
-// records grow the resident memory by megabytes that are the sanitizer's and not the game's.
+// of the game makes four short-lived threads (the sounds' conversion, the sound output opened
+// ahead, SDL's own), a player's game starts once, and the soak starts it ten thousand times, so
+// these records grow the resident memory by megabytes that are the sanitizer's and not the game's.
 // The number comes from a block allocated on a thread made to ask: the sanitizer names the
 // thread that allocated it. 0 in a build without it.
 long ThreadsNumbered() {

@@ -6,30 +6,29 @@
 #include <link.h>
 
 namespace platform {
+namespace {
+// Takes one more reference, never given back, on each library loaded now whose path `wanted`
+// accepts. The program itself and the kernel's vDSO have no file path and are passed over.
+void KeepLoaded(bool (*wanted)(const char *path)) {
+    ::dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const auto accepts = *static_cast<bool (**)(const char *)>(data);
+            if (info->dlpi_name && info->dlpi_name[0] == '/' && accepts(info->dlpi_name))
+                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        &wanted);
+}
+} // namespace
 
 void KeepGraphicsDriversForLeakCheck() {
 #if defined(__SANITIZE_ADDRESS__)
-    ::dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
-                // Already loaded: this takes one more reference, never given back.
-                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
+    KeepLoaded([](const char *path) { return std::strstr(path, "_dri.so") != nullptr; });
 #endif
 }
 
 void KeepLoadedLibraries() {
-    ::dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *) {
-            // The program itself and the kernel's vDSO have no file name to open.
-            if (info->dlpi_name && info->dlpi_name[0] == '/')
-                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
+    KeepLoaded([](const char *) { return true; });
 }
 
 } // namespace platform
