@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/CurrentWindow.h"
 
+#include <cstdint>
+
 namespace platform {
 namespace sdl {
 namespace {
@@ -28,6 +30,9 @@ void ForgetCurrentVideo(TVideo *video) {
 }
 TVideo *CurrentVideo() {
     return currentVideo;
+}
+SDL_Window *CurrentSdlWindow() {
+    return currentWindow;
 }
 void SetCurrentFit(const TPictureFit &fit, int outputW, int outputH) {
     currentFit = fit;

@@ -10,6 +10,7 @@ namespace platform::sdl {
 void SetCurrentVideo(TVideo *video, SDL_Window *window, SDL_Renderer *renderer);
 void ForgetCurrentVideo(TVideo *video);
 TVideo *CurrentVideo();
+SDL_Window *CurrentSdlWindow();
 // Where the current window shows the picture, in an output of outputW x outputH pixels; the
 // presents set it whenever they choose anew.
 void SetCurrentFit(const TPictureFit &fit, int outputW, int outputH);

@@ -5,6 +5,7 @@
 #include "platform/sdl/AudioOpening.h"
 #include "platform/sdl/CurrentWindow.h"
 #include "platform/sdl/Gamepad.h"
+#include "platform/sdl/InjectedEvents.h"
 
 #include <SDL.h>
 
@@ -141,6 +142,7 @@ bool EventsStarted() {
 
 void StopEvents() {
     sdl::StopGamepads();
+    sdl::ClearInjectedEvents();
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -151,7 +153,7 @@ class TWindowSystemEvents : public TEventSource {
         if (!EventsStarted())
             return false;
         SDL_Event raw;
-        while (SDL_PollEvent(&raw)) {
+        while (sdl::TakeInjectedEvent(raw) || SDL_PollEvent(&raw)) {
             event = TEvent{};
             if (Translate(raw, event))
                 return true;

@@ -1,21 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/TestHooks.h"
 
+#include "platform/sdl/CurrentWindow.h"
+#include "platform/sdl/InjectedEvents.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstring>
 
 namespace platform::test_hooks {
 namespace {
 void Push(SDL_Event &event) {
-    SDL_PushEvent(&event);
+    sdl::InjectEvent(event);
 }
 
+// The window the game shows, as the video told it; not found by a number, which SDL builds
+// hand out differently.
 SDL_Window *GameWindow() {
-    return SDL_GetWindowFromID(1);
+    return sdl::CurrentSdlWindow();
 }
 } // namespace
 
