@@ -39,11 +39,18 @@ void SynthesizerLog(int level, const char *message, void *) {
     std::fprintf(stderr, "Vorlan: fluidsynth: %s\n", message);
 }
 
-void RouteSynthesizerLog() {
-    static std::once_flag routed;
-    std::call_once(routed, [] {
+// Once, before the first synthesizer's settings: its log goes to SynthesizerLog, and none of its
+// own audio drivers is made ready. The game renders the synthesizer into its own output and
+// opens none of them, but making the settings would otherwise ask each driver built into the
+// library about its system (FluidSynth 2.6's SDL 3 driver warns on stderr that SDL 3 is not
+// started, and keeps what it allocated to the exit). Neither is anything a player should see.
+void PrepareSynthesizerLibrary() {
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
         for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
             fluid_set_log_function(level, SynthesizerLog, nullptr);
+        static const char *noAudioDriver[] = {nullptr};
+        fluid_audio_driver_register(noAudioDriver);
     });
 }
 } // namespace
@@ -107,7 +114,7 @@ void TMidiEngine::Hook(void *arg, uint8_t *stream, int len) {
 
 std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soundFonts,
                                             const std::function<void()> &beforeSoundFont) {
-    RouteSynthesizerLog();
+    PrepareSynthesizerLibrary();
     auto engine = std::make_unique<TMidiEngine>();
     engine->Settings = new_fluid_settings();
     if (!engine->Settings)

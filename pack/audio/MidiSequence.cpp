@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace midi {
 namespace {
@@ -215,11 +216,13 @@ void TMidiPlayer::Unload() {
     FSong = TMidiSong{};
     FLoaded = false;
     FPlaying = false;
+    FCut = true;
 }
 
 void TMidiPlayer::Play(TMidiSink &sink) {
     FPlaying = false;
     FQuiet = false;
+    FCut = false;
     sink.AllNotesOff();
     if (!FLoaded || FStartTick >= FEndTick)
         return;
@@ -242,7 +245,8 @@ void TMidiPlayer::Play(TMidiSink &sink) {
 // Stopped, the sink still renders what rings on (released notes, the reverb). Once it has no
 // voice left and gives a block of silence (nothing beyond the dither's least step) it stays
 // silent until the next Play, and its blocks are silence without asking it: rendering silence
-// is most of the music's cost while the title or the end screen waits.
+// is most of the music's cost while the title or the end screen waits. After a cut the ring is
+// still rendered, so that it has died away before the next Play, but not heard.
 void TMidiPlayer::RenderStopped(TMidiSink &sink, int16_t *out, int frames) {
     const auto samples = static_cast<size_t>(frames) * 2;
     if (FQuiet) {
@@ -252,6 +256,8 @@ void TMidiPlayer::RenderStopped(TMidiSink &sink, int16_t *out, int frames) {
     sink.Render(out, frames);
     FQuiet = !sink.Sounding() &&
              std::all_of(out, out + samples, [](int16_t v) { return v >= -1 && v <= 1; });
+    if (FCut)
+        std::memset(out, 0, samples * sizeof(int16_t));
 }
 
 void TMidiPlayer::Render(TMidiSink &sink, int16_t *out, int frames) {

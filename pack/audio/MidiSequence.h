@@ -2,8 +2,10 @@
 #pragma once
 // A standard MIDI file read into one time-ordered list of channel messages, and the player
 // that sends them on time, sample for sample, while the synthesizer renders between them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace midi {
@@ -51,7 +53,12 @@ class TMidiPlayer {
     void Unload();
     bool Loaded() const { return FLoaded; }
     void Play(TMidiSink &sink);
-    void Stop() { FPlaying = false; }
+    // Stopped, the music is silent from the next sample on: the player hears it end at once,
+    // not a ring of its reverb (a song that ends by itself rings out as it was written).
+    void Stop() {
+        FPlaying = false;
+        FCut = true;
+    }
     bool Playing() const { return FPlaying; }
     // Renders frames, sending every message at its own sample.
     void Render(TMidiSink &sink, int16_t *out, int frames);
@@ -63,6 +70,7 @@ class TMidiPlayer {
     bool FLoaded = false;
     bool FPlaying = false;
     bool FQuiet = false; // stopped, and the sink has gone silent: nothing to render
+    bool FCut = false;   // stopped by Stop or Unload: what still rings is not heard
     uint32_t FStartTick = 0, FEndTick = 0, FRepeats = 0;
     uint32_t FRepeatsLeft = 0;
     size_t FNext = 0;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A stopped player stops asking the synthesizer for silence once it has gone quiet, and asks
-// again as soon as the music plays.
+// again as soon as the music plays. What rings on after a song's own end is heard; after a stop
+// it is not.
 #include "pack/audio/MidiSequence.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -46,7 +48,7 @@ TEST(MidiPlayerQuiet, ARingingTailIsRenderedThenSilenceCostsNothingUntilTheNextP
     EXPECT_EQ(sink.Renders, 1);
     EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](int16_t v) { return v == 0; }));
 
-    // Played and stopped with a tail of two blocks: the tail is heard whole.
+    // Played and stopped with a tail of two blocks: the tail is rendered whole, then quiet.
     player.Load(OneNoteSong(), 0, 0, 0);
     player.Play(sink);
     player.Render(sink, block.data(), 512);
@@ -63,5 +65,41 @@ TEST(MidiPlayerQuiet, ARingingTailIsRenderedThenSilenceCostsNothingUntilTheNextP
     sink.Renders = 0;
     player.Render(sink, block.data(), 64);
     EXPECT_GT(sink.Renders, 0);
+}
+
+bool AllAre(const std::vector<int16_t> &block, int16_t value) {
+    return std::all_of(block.begin(), block.end(), [value](int16_t v) { return v == value; });
+}
+
+TEST(MidiPlayerQuiet, AStopIsSilentAtOnceWhileASongThatEndsByItselfRingsOut) {
+    std::vector<int16_t> block(2 * 512, 7);
+    {
+        SCOPED_TRACE("stopped");
+        TRingingSink sink;
+        midi::TMidiPlayer player;
+        player.Load(OneNoteSong(), 0, 0, 0);
+        player.Play(sink);
+        player.Render(sink, block.data(), 512);
+        player.Stop();
+        sink.RingingBlocks = 1;
+        sink.Renders = 0;
+        player.Render(sink, block.data(), 512);
+        EXPECT_EQ(sink.Renders, 1) << "the ring dies away unheard, not kept for the next Play";
+        EXPECT_TRUE(AllAre(block, 0));
+    }
+    {
+        SCOPED_TRACE("ended by itself");
+        TRingingSink sink;
+        midi::TMidiPlayer player;
+        player.Load(OneNoteSong(), 0, 0, 0);
+        player.Play(sink);
+        // The note rings through its end and beyond, as a real synthesizer's would.
+        sink.RingingBlocks = 1000;
+        for (int i = 0; i < 100 && player.Playing(); ++i)
+            player.Render(sink, block.data(), 512);
+        ASSERT_FALSE(player.Playing());
+        player.Render(sink, block.data(), 512);
+        EXPECT_TRUE(AllAre(block, 1000));
+    }
 }
 } // namespace

@@ -7,8 +7,16 @@
 #include "pack/audio/GameMidi.h"
 #include "pack/audio/MidiSequence.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <map>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace audio_test;
 
@@ -63,6 +71,7 @@ struct TRecorder : midi::TMidiSink {
 
 TEST(Music, PlaysAudibleAndLoopsWithoutEnd) {
     TDiskAudio disk("music");
+    double stoppedAt = 0;
     TInFolder folder("music");
     WriteFile("hintergrund.mid", PulseFile());
     {
@@ -74,6 +83,7 @@ TEST(Music, PlaysAudibleAndLoopsWithoutEnd) {
         midi->LoadMusic();
         midi->PlayMusic();
         disk.WaitFor(1.3);
+        stoppedAt = disk.Recorded();
         midi->StopMusic();
         disk.WaitFor(1.6);
     }
@@ -87,6 +97,9 @@ TEST(Music, PlaysAudibleAndLoopsWithoutEnd) {
         EXPECT_GT(note, 4 * c.Rms(pass + 0.4, pass + 0.48));
     }
     EXPECT_LT(c.Rms(c.Frames() / double(Rate) - 0.1, 10.0), 20.0) << "not stopped";
+    // Stopped, the music ends at once: no ring of the synthesizer's reverb, however long the
+    // synthesizer's own lets it fade (one block of the output may still hold music).
+    EXPECT_EQ(c.Rms(stoppedAt + 0.1, 10.0), 0.0) << "the music rang on after its stop";
 }
 
 // Start-up order of the game: music first on an output of its own, then the sound effects
