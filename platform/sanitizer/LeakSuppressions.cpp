@@ -18,6 +18,16 @@
 // accelerated leaves its blocks (one of 604 bytes and what it holds) at the exit; every frame is
 // libGLX_mesa's own.
 //
+// ALSA (libasound): under Debian testing's SDL 2 interface over SDL 3, opening the audio output
+// has SDL 3 list ALSA's devices (snd_device_name_hint), and ALSA keeps blocks of its own from
+// that list (80 and 79 bytes, every frame below ALSA's) to the exit, on every machine, sound card
+// or not. ALSA calls no code of ours, so nothing of ours can hide behind it.
+//
+// SDL 3 (libSDL3), under Debian testing's SDL 2 interface over it: the error box asked for where
+// no display can be reached (the game's one line when it cannot start) leaves a block of 2 bytes
+// of SDL 3's own. A block of ours made through SDL and never given back still shows on Debian 12
+// and 13, where SDL 2 is SDL 2 itself and nothing of it is suppressed.
+//
 // The other system library that looked leaky, Mesa's software driver (swrast_dri.so: two blocks
 // of 56 bytes held by its globals), is not suppressed: it is kept loaded to the exit instead
 // (platform/posix/LeakCheck.h), so LeakSanitizer still sees what holds the blocks. Unloaded, its
@@ -28,7 +38,9 @@ extern "C" const char *__lsan_default_options();
 extern "C" const char *__lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
            "leak:libglib-2.0.so\n"
-           "leak:libGLX_mesa.so\n";
+           "leak:libGLX_mesa.so\n"
+           "leak:libasound.so\n"
+           "leak:libSDL3.so\n";
 }
 
 // The table of suppressions used is not printed at the exit: a game run as a player runs it says
