@@ -18,6 +18,9 @@ std::string FindFontFile(const std::string &family, bool bold, bool italic);
 // waits for it, and the answer is remembered as any other.
 void FindFontFileSoon(const std::string &family, bool bold, bool italic);
 
+// Waits until a look-up begun ahead is through (at once when none is running).
+void FinishFontLookupAhead();
+
 // The folders searched by file name: Debian's places of the Liberation fonts.
 std::vector<std::string> DefaultFontFolders();
 // Tests point the search at folders of their own (fontconfig follows FONTCONFIG_FILE, read

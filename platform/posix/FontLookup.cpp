@@ -184,6 +184,10 @@ void FindFontFileSoon(const std::string &family, bool bold, bool italic) {
     }
 }
 
+void FinishFontLookupAhead() {
+    Ahead().Join();
+}
+
 std::string FindFontFile(const std::string &family, bool bold, bool italic) {
     Ahead().Join();
     auto &known = Known();
