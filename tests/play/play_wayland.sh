@@ -16,10 +16,15 @@
 #             picture is made at the output's real pixels (buffers of 3840x2160), fills the
 #             height and a stab at the head is counted (the pointer's place read in the scaled
 #             window); then an output of scale 1.5 (2880x1620): buffers of its real pixels too.
+#   fractional  on outputs of scale 1.5 (2560x1440, then 1280x960) where the compositor tells a
+#             surface its scale in 120ths (wp_fractional_scale_v1; sway 1.8 on): the window is
+#             told 1.5, the buffers are its size times that (rounded), and the title, a whole 3
+#             and 2 times the picture there, is crisp on the screen. Skipped, saying so, where the
+#             compositor does not offer that scale (sway 1.7).
 # The headless compositor has no input device: the mouse and the keys are a virtual pointer and
 # keyboard (play_input); through XWayland the keys are xdotool's, on XWayland's display. The
 # screenshots are grim's.
-# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE PLAY_INPUT native|xwayland|scale2
+# Arguments: BUILD_DIR PLAY_LOOK VORLAN_SCORE PLAY_INPUT native|xwayland|scale2|fractional
 set -u
 here=$(dirname "$0")
 source "$here/../support/xvfb.sh"
@@ -251,6 +256,39 @@ buffers_are() { # WIDTH HEIGHT
     return 1
 }
 
+# How soft the picture's pixels are on the screen: the runs of equal lines in a shot of grim's (a
+# PPM file), each a picture line when crisp (a whole factor, no filtering); an edge soft by one
+# output pixel adds a line of its own. Across: the columns of the picture's rectangle. Down: the
+# shot's whole rows (the picture fills the height; the bars are black in every row).
+runs() { # across|down FILE [X0 W]
+    python3 - "$@" <<'PY'
+import sys
+way, path, *box = sys.argv[1:]
+magic, size, _, pixels = open(path, "rb").read().split(b"\n", 3)
+width, height = map(int, size.split())
+x0, w = map(int, box) if box else (0, width)
+rows = [pixels[(y * width + x0) * 3:(y * width + x0 + w) * 3] for y in range(height)]
+lines = [b"".join(r[x * 3:x * 3 + 3] for r in rows) for x in range(w)] if way == "across" else rows
+print(1 + sum(a != b for a, b in zip(lines, lines[1:])))
+PY
+}
+# The output's size in the compositor's units, as it tells its clients (and grim).
+output_units() {
+    swaymsg -t get_outputs 2>/dev/null |
+        python3 -c 'import json, sys; r = json.load(sys.stdin)[0]["rect"]; print(r["width"], r["height"])'
+}
+
+# The window's size in the compositor's units and its buffers' size, from the last viewport
+# destination and buffer the game asked for (WAYLAND_DEBUG's lines).
+last_destination() {
+    grep -o 'wp_viewport[@#][0-9]*\.set_destination([0-9]*, [0-9]*' "$work/game.log" | tail -1 |
+        sed 's/.*(\([0-9]*\), \([0-9]*\)/\1 \2/'
+}
+last_buffer() {
+    grep -o 'create_buffer(new id wl_buffer[@#][0-9]*, 0, [0-9]*, [0-9]*' "$work/game.log" | tail -1 |
+        awk -F', ' '{ print $3, $4 }'
+}
+
 case $way in
 native | xwayland)
     if [ "$way" = native ]; then
@@ -318,6 +356,57 @@ scale2)
     say "scale 1.5: the title fills ${pic_w}x${height} real pixels ($seen)"
     key Escape
     ;;
-*) fail "no such way: $way (native, xwayland or scale2)" ;;
+fractional)
+    for output in 2560x1440 1280x960; do
+        desktop "$output" 1.5
+        start_game VORLAN_RENDER=software WAYLAND_DEBUG=client
+        within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+            fail "no full-screen game window at scale 1.5 (the compositor says: ${state:-nothing})"
+        if ! grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log"; then
+            say "skipped: this compositor ($(sway --version 2>&1)) offers no fractional scale" \
+                "(wp_fractional_scale_v1): the game draws at SDL's own guess of the scale there"
+            exit 77
+        fi
+        told() { grep -q 'wp_fractional_scale_v1[@#][0-9]*\.preferred_scale(180)' "$work/game.log"; }
+        within 10 told || fail "the window was not told its scale of 1.5 (180/120)"
+        move_in
+        within 15 shows 0 0 0 479 || fail "no title at scale 1.5 on $output: $seen"
+        # The buffers are the window's size times 1.5, rounded halfway away from zero (the
+        # protocol's rule for a window), and the picture fills their height at 4:3.
+        read -r logical_w logical_h <<<"$(last_destination)"
+        read -r buffer_w buffer_h <<<"$(last_buffer)"
+        want_w=$(((logical_w * 3 + 1) / 2)) want_h=$(((logical_h * 3 + 1) / 2))
+        [ "$buffer_w $buffer_h" = "$want_w $want_h" ] ||
+            fail "a window of ${logical_w}x$logical_h at 1.5 got buffers of ${buffer_w}x$buffer_h, not ${want_w}x$want_h"
+        pic_w=$((buffer_h * 4 / 3)) pic_x=$(((buffer_w - buffer_h * 4 / 3) / 2))
+        # grim draws the output's pixels into a picture of the desktop in the compositor's units
+        # times the scale it is given. At 1.5 the output's size is no whole number of units
+        # (2560x1440 pixels are 1706.67x960, told as 1706x960), so no one scale maps both its
+        # columns and its rows one to one, and a direction that is not one to one is resampled
+        # with a filter: an in-between line at every edge that is grim's, not on the screen (its
+        # default, the width's 2560/1706, does that to the rows). So the columns are read from a
+        # shot at the width's scale, the rows from one at the height's.
+        read -r units_w units_h <<<"$(output_units)"
+        scale_across=$(awk -v p="$width" -v u="$units_w" 'BEGIN { printf "%.17g", p / u }')
+        scale_down=$(awk -v p="$height" -v u="$units_h" 'BEGIN { printf "%.17g", p / u }')
+        grim -s "$scale_across" -t ppm "$work/across.ppm" 2>"$work/grim.log" &&
+            grim -s "$scale_down" -t ppm "$work/down.ppm" 2>>"$work/grim.log" ||
+            fail "no screenshot: $(cat "$work/grim.log")"
+        across=$(runs across "$work/across.ppm" "$pic_x" "$pic_w")
+        down=$(runs down "$work/down.ppm")
+        say "$output at 1.5: a window of ${logical_w}x$logical_h, buffers of ${buffer_w}x$buffer_h;" \
+            "runs of equal lines per picture pixel (grim at $scale_across across, $scale_down down):" \
+            "$(awk "BEGIN { printf \"%.2f across, %.2f down\", $across / 640, $down / 480 }") (1 is crisp)"
+        # Both outputs' heights are whole multiples of the picture's (3 and 2 times 480): the
+        # picture is enlarged by that factor with no filtering, as crisp as at scale 1.
+        [ "$across $down" = "640 480" ] ||
+            fail "the picture's pixels are not crisp on the screen: $across runs of equal columns" \
+                "for 640 picture columns, $down of equal rows for 480 rows"
+        key Escape
+        stop_game
+        stop_sway
+    done
+    ;;
+*) fail "no such way: $way (native, xwayland, scale2 or fractional)" ;;
 esac
 say "passed"
