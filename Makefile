@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 # Many tests wait on real-time sound output: run twice as many at once as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: deps build build-asan play test test-normal test-asan test-package package bench clean format format-check
+.PHONY: deps build build-asan play test test-normal check-includes test-asan test-package package bench clean format format-check
 
 deps:
 	scripts/install-deps
@@ -24,9 +24,16 @@ build-asan: deps
 play: build
 	cd build && ./Vorlan
 
-# The tests of the installed tree run in test-package, against the package.
+# The tests of the installed tree run in test-package, against the package; the include check
+# runs in a phase of its own.
 test-normal: build
-	cd build && ctest --output-on-failure -j$(TEST_JOBS) -LE '^package$$'
+	cd build && ctest --output-on-failure -j$(TEST_JOBS) -LE '^(package|includes)$$'
+
+# Every file includes the standard and POSIX headers of the names it uses (include-what-you-use
+# over the normal build, scripts/check-includes). A phase of its own, so that CI runs it once,
+# not in every release's root (docs/testing.md).
+check-includes: build
+	cd build && ctest --output-on-failure -L '^includes$$'
 
 test-asan: build-asan
 	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS) -LE '^(play|package|scripts)$$'
@@ -35,7 +42,7 @@ test-asan: build-asan
 # normal build must not hide what the sanitizer build says. Fails if any phase failed.
 test: deps
 	@results=""; failed=0; \
-	for phase in format-check test-normal test-asan test-package; do \
+	for phase in format-check check-includes test-normal test-asan test-package; do \
 	  if $(MAKE) --no-print-directory $$phase; then results="$$results\n  $$phase: passed"; \
 	  else results="$$results\n  $$phase: FAILED"; failed=1; fi; \
 	done; \

@@ -5,6 +5,9 @@
 #include "assets/LibraryComponent.h"
 #include "framework/Canvas.h"
 
+#include <cstdint>
+#include <string>
+
 class TGameImageLib : public TLibraryComponent<TGameImages> {
   public:
     using TLibraryComponent::TLibraryComponent;

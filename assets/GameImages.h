@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #pragma pack(push, 1)
 struct TPaletteEntry {

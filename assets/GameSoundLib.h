@@ -4,6 +4,8 @@
 #include "assets/GameSounds.h"
 #include "assets/LibraryComponent.h"
 
+#include <string>
+
 class TGameSoundLib : public TLibraryComponent<TGameSounds> {
   public:
     using TLibraryComponent::TLibraryComponent;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #pragma pack(push, 1)
 // The 8-byte stream header: the signature, held exactly as read, and the count.

@@ -5,6 +5,7 @@
 #include "framework/Component.h"
 #include "framework/Exception.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>

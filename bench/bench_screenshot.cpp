@@ -8,6 +8,7 @@
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 #include "pack/display/IndexedPng.h"
+#include "platform/Process.h"
 #include "platform/TestHooks.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,7 +47,8 @@ void FrameAt1920x1080(benchmark::State &state) {
 // outside the timing, so no queue builds up.
 void FrameWithScreenshotAt1920x1080(benchmark::State &state) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vorlan-bench-shots-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() /
+        ("vorlan-bench-shots-" + std::to_string(platform::ProcessId()));
     int written = 0;
     {
         Game game;

@@ -9,6 +9,7 @@
 #include "platform/Events.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 

@@ -6,6 +6,7 @@
 #include "framework/Messages.h"
 #include "framework/TimerQueue.h"
 
+#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>

@@ -2,6 +2,7 @@
 #include "framework/CommandLine.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace command_line {
 

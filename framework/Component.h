@@ -3,6 +3,7 @@
 // Components: named persistent objects that own the components made with them as owner.
 #include "framework/Persistent.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>

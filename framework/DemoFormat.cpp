@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "framework/DemoFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace demo_format {

@@ -6,6 +6,7 @@
 // page and the round's state once a second, and an end mark. docs/formats.md describes them.
 #include "platform/Events.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>

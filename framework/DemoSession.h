@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/Pointer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

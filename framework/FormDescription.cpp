@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 constexpr char Magic[4] = {'V', 'F', 'D', '1'};

@@ -17,10 +17,12 @@
 #include "framework/NotifyEvent.h"
 #include "framework/Stream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TForm;

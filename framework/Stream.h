@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };

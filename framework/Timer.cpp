@@ -4,6 +4,8 @@
 #include "framework/Application.h"
 #include "framework/TimerQueue.h"
 
+#include <utility>
+
 TTimer::TTimer(TComponent *owner) : TComponent(owner) {
     if (Application) {
         FQueue = &Application->Timers();

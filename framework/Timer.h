@@ -8,6 +8,7 @@
 #include "framework/NotifyEvent.h"
 
 #include <cstdint>
+#include <string>
 
 class TTimerQueue;
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <utility>
 
 TTimerQueue::TEntry *TTimerQueue::Find(TTimer *timer) {
     const auto it = std::find_if(FEntries.begin(), FEntries.end(),

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
+#include <system_error>
+#include <utility>
 
 namespace {
 // What a new file starts with, for a player who opens it.

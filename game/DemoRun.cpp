@@ -7,7 +7,9 @@
 #include "pack/display/GameScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <vector>
 
 uint64_t GameDataDigest(const uint8_t *data, size_t size) {
     demo_format::TDigest digest;

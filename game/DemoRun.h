@@ -7,6 +7,7 @@
 #include "framework/DemoSession.h"
 #include "game/Settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>

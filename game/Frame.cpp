@@ -9,6 +9,7 @@
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {

@@ -13,6 +13,10 @@
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
 
+#include <cstdint>
+#include <exception>
+#include <optional>
+
 namespace {
 constexpr char KeyEnter = 13;
 constexpr char KeyEsc = 27;

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 
 #include <climits>
+#include <cstddef>
 
 std::string EncodeScore(int32_t hits) {
     std::string out;

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -4,6 +4,8 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 

@@ -9,6 +9,8 @@
 #include "pack/audio/GameAudio.h"
 #include "pack/display/GameScreen.h"
 
+#include <cstdint>
+
 namespace {
 // The thrust moves the sword this far up and to the left, and holds it there this long.
 constexpr int32_t ThrustX = 10, ThrustY = 20;

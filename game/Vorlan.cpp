@@ -18,8 +18,11 @@
 #include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 void RegisterEmbeddedDescription();

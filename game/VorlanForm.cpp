@@ -16,6 +16,7 @@
 #include "pack/display/GameScreen.h"
 #include "platform/Clock.h"
 
+#include <exception>
 #include <string>
 
 TVorlanform *Vorlanform = nullptr;

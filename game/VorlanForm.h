@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 
 class TGameScreen;
 class TGameImageLib;

@@ -3,6 +3,7 @@
 // program.
 #include "framework/FormDescription.h"
 
+#include <cstddef>
 #include <cstdint>
 
 asm(".section .rodata\n"

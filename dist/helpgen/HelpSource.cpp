@@ -2,6 +2,7 @@
 #include "HelpSource.h"
 
 #include <cctype>
+#include <cstddef>
 #include <sstream>
 #include <stdexcept>
 

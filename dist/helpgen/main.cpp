@@ -4,9 +4,11 @@
 // carries the release's DATE and ends with the copyright notice read from the file NOTICE.
 #include "HelpSource.h"
 
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {

@@ -9,9 +9,11 @@
 #include "pack/audio/ConvertedSound.h"
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 using audio_output::TAudioOutput;
 

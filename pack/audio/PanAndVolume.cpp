@@ -5,6 +5,7 @@
 #include "pack/audio/AudioTexts.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 // Attenuation in hundredths of a decibel (0 .. -10000) as a factor; -10000 is silence.

@@ -5,6 +5,8 @@
 #include "pack/audio/AudioTexts.h"
 #include "platform/Audio.h"
 
+#include <cstddef>
+
 namespace audio = platform::audio;
 
 std::vector<int16_t> ConvertToOutput(const TGameSoundRecord &sound) {

@@ -5,6 +5,9 @@
 #include "framework/FormDescription.h"
 #include "pack/display/GameScreen.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 template <class T, class F> TPropertySetter On(F set) {
     return [set](TComponent &c, const TStoredValue &v, TForm &root) {

@@ -6,9 +6,12 @@
 #include "platform/Video.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 void TGameScreen::SetImageLibrary(TGameImageLib *library, bool takePalette) {
     FreeImageSurfaces();

@@ -3,6 +3,10 @@
 
 #include <png.h>
 
+#include <csetjmp>
+#include <cstddef>
+#include <utility>
+
 namespace {
 struct TWriting {
     std::vector<uint8_t> Bytes;

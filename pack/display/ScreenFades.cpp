@@ -4,6 +4,8 @@
 #include "framework/Exception.h"
 #include "pack/display/GameScreen.h"
 
+#include <cstdint>
+
 void TGameScreen::SetShownPalette(int32_t k, int32_t n) {
     for (int i = 0; i < 256; ++i) {
         const TPaletteEntry &entry = FShare.Palette[i];

@@ -9,6 +9,9 @@
 #include "pack/display/GameScreen.h"
 #include "platform/Video.h"
 
+#include <exception>
+#include <string>
+
 void TGameScreen::FormActivate() {
     if (FInitialized)
         return;

@@ -9,6 +9,9 @@
 #include "platform/Events.h"
 #include "platform/Video.h"
 
+#include <cstddef>
+#include <utility>
+
 void TGameScreen::SetFlippingEnabled(bool enabled) {
     if (enabled == FFlippingEnabled)
         return;

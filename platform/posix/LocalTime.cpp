@@ -2,6 +2,7 @@
 // The wall clock's date and time in the local time zone.
 #include "platform/Clock.h"
 
+#include <cstdint>
 #include <time.h>
 
 namespace platform {

@@ -4,6 +4,9 @@
 
 #include <SDL_mixer.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace platform::audio {
 
 void SetChannelCount(int count) {

@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace platform::audio {
 

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::audio {

@@ -2,6 +2,7 @@
 #pragma once
 // One window-sized buffer of memory shared with the Wayland compositor: the picture is drawn
 // straight into it, and the compositor reads it from there without a copy on our side.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 

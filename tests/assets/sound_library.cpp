@@ -10,9 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 const std::vector<int32_t> kSizes = {5, 17, 1};
@@ -91,7 +96,10 @@ const MalformedCase kCases[] = {
 class SoundStreamCases : public ::testing::TestWithParam<std::tuple<MalformedCase, TSource>> {};
 
 TEST_P(SoundStreamCases, ReadsOrFailsWithItsTextAndLeavesTheListEmpty) {
-    const auto &[c, source] = GetParam();
+    // Named apart, not as a structured binding, which the lambda below could not capture
+    // for the clang that include-what-you-use is built on in Debian 12.
+    const MalformedCase &c = std::get<0>(GetParam());
+    const TSource source = std::get<1>(GetParam());
     std::vector<uint8_t> bytes = Good();
     c.Change(bytes);
 

@@ -5,6 +5,7 @@
 //   make_demo clock-back IN OUT   the 100th clock reading before the first, the rest as they were
 #include "framework/DemoFormat.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>

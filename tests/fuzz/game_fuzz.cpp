@@ -18,11 +18,14 @@
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 

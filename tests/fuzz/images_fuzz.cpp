@@ -9,8 +9,10 @@
 #include "assets/GameImages.h"
 #include "framework/Exception.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 bool KnownFailure(const std::string &text) {

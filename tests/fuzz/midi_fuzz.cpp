@@ -6,6 +6,7 @@
 
 #include "pack/audio/MidiSequence.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>

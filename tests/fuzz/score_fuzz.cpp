@@ -6,6 +6,7 @@
 #include "framework/Exception.h"
 #include "game/ScoreFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

@@ -9,8 +9,11 @@
 #include "assets/GameSounds.h"
 #include "framework/Exception.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 bool KnownFailure(const std::string &text) {

@@ -11,11 +11,17 @@
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 class RulesFixture : public GameFixture {
   protected:

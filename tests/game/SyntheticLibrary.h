@@ -5,8 +5,11 @@
 #include "assets/GameImages.h"
 #include "framework/Stream.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace synthetic {

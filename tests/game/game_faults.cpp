@@ -4,6 +4,11 @@
 #include "game/RulesFixture.h"
 #include "pack_display/FontPlaces.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace {
 using Faults = RulesFixture;
 

@@ -2,6 +2,11 @@
 // The three compositions of ScreenFlip, mouse sampling and edge scrolling.
 #include "game/GameFixture.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace {
 using namespace synthetic;
 

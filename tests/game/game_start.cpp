@@ -7,6 +7,15 @@
 #include "pack/audio/GameAudio.h"
 #include "pack/audio/GameMidi.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 using GameStart = GameFixture;
 

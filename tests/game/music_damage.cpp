@@ -5,7 +5,11 @@
 #include "game/RulesFixture.h"
 #include "support/CraftedMidi.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 
 namespace {

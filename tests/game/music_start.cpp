@@ -10,7 +10,13 @@
 #include "pack/audio/AudioOutput.h"
 #include "pack/audio/GameAudio.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 

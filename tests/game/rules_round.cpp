@@ -3,6 +3,13 @@
 // happens to input that arrives while a sequence blocks.
 #include "game/RulesFixture.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace {
 using Round = RulesFixture;
 

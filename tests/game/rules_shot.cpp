@@ -2,6 +2,9 @@
 // The shot and the target's walk.
 #include "game/RulesFixture.h"
 
+#include <cstdint>
+#include <string>
+
 namespace {
 class Shot : public RulesFixture {
   protected:

@@ -7,6 +7,9 @@
 
 #include "platform/Audio.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 using VolumeKeys = GameFixture;
 

@@ -9,6 +9,8 @@
 #include "platform/Events.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 using namespace audio_test;
 

@@ -8,6 +8,8 @@
 #include "pack/audio/GameMidi.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace audio_test;
 

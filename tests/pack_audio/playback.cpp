@@ -7,6 +7,10 @@
 #include "pack/audio/GameAudio.h"
 #include "platform/Focus.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 using namespace audio_test;
 
 namespace {

@@ -8,7 +8,11 @@
 #include "platform/Audio.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace audio_test;
 

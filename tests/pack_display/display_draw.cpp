@@ -6,6 +6,8 @@
 #include "framework/Exception.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 using Draw = DisplayFixture;

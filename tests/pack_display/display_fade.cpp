@@ -6,6 +6,7 @@
 #include "framework/Exception.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {

@@ -6,6 +6,12 @@
 #include "framework/Exception.h"
 #include "pack/display/GameCanvas.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::string FileName(const std::string &path) {

@@ -5,7 +5,10 @@
 
 #include "framework/Cursor.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 // The dummy desktop is 4:3 (1024x768): the filled picture leaves no bars there, the picture in

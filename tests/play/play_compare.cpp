@@ -5,6 +5,7 @@
 #include "assets/GameImages.h"
 #include "framework/Stream.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

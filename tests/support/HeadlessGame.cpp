@@ -8,6 +8,7 @@
 #include "platform/Events.h"
 
 #include <cstdlib>
+#include <exception>
 
 void RegisterEmbeddedDescription();
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <cstdlib>
+#include <system_error>
 
 namespace test_support {
 

@@ -5,8 +5,11 @@
 #include "framework/Stream.h"
 #include "game/VorlanDescription.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
+#include <vector>
 
 int main(int argc, char **argv) {
     std::vector<uint8_t> images, sounds;

@@ -11,11 +11,15 @@
 #include "framework/Exception.h"
 #include "framework/Stream.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <ostream>
 #include <set>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 // Reads the library the way the game does. The library's own texts ("Stream read error") stay

@@ -2,6 +2,7 @@
 #pragma once
 // Whole-file reading, safe replacement of output files, and the small text helpers the
 // commands share.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -8,6 +8,8 @@
 #include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
 
+#include <cstddef>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>

@@ -11,6 +11,7 @@
 #include "vorlan/BuildInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
