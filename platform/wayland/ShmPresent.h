@@ -6,12 +6,16 @@
 // SDL's window surface goes through an OpenGL ES texture on Wayland, a whole-window copy and
 // draw on a software rasteriser for every frame; here nothing is copied but the changed rows.
 // The buffers have the window's real pixels (on a scaled output, the output's own pixels):
-// SDL sets the surface's scale for them (its high-DPI window).
+// SDL sets the surface's scale for them (its high-DPI window). At a fractional scale SDL gives
+// the surface a viewport of its own (2.26 with the scale guessed from the output's sizes, 2.32
+// with the compositor's wp_fractional_scale_v1 as well): a second viewport or fractional-scale
+// object on the surface would be a protocol error, so none is made here.
 #include "platform/sdl/ProcessorPresent.h"
 #include "platform/wayland/ShmBuffer.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
