@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// For tests and measurements only: events put into the system's own queue as the window system
-// would, so that they go through the same translation as real input, and a few questions about
-// the window.
+// For tests and measurements only: events put in as the window system would give them, read
+// before its own and through the same translation as real input, and a few questions about the
+// window.
 #include "platform/Events.h"
 
 #include <cstdint>
