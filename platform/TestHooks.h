@@ -23,14 +23,17 @@ void WarpPointer(int x, int y);
 // A gamepad that is no hardware (SDL's virtual joystick, with the game controller's buttons
 // and axes): plugged in and out as a real one would be, its stick and buttons set by the test.
 // What changes reaches the game at its next look at the events.
+// Two pads may be plugged in at once, told apart by their number (0 or 1); a call without one
+// is pad 0's, and UnplugVirtualPad without one pulls out both.
 enum class TPadButton { A, B, Back, Start };
-bool PlugVirtualPad();
-void UnplugVirtualPad();
+constexpr int VirtualPads = 2;
+bool PlugVirtualPad(int pad = 0);
+void UnplugVirtualPad(int pad = -1);
 // The left stick, each side -1 .. 1 (right and down positive).
-void SetVirtualPadStick(double x, double y);
-void SetVirtualPadButton(TPadButton button, bool down);
+void SetVirtualPadStick(double x, double y, int pad = 0);
+void SetVirtualPadButton(TPadButton button, bool down, int pad = 0);
 // The right trigger, 0 .. 1.
-void SetVirtualPadTrigger(double pull);
+void SetVirtualPadTrigger(double pull, int pad = 0);
 // The time, in microseconds, by which a stick moves the pointer: the test's own clock, so that
 // the stick keeps pace with the game's time however fast the test runs (empty: the system's).
 void SetStickClock(std::function<uint64_t()> nowUs);

@@ -17,10 +17,18 @@ constexpr double FullSpeed = 1280.0;
 constexpr int TriggerDown = 16384;
 constexpr int TriggerUp = 8192;
 
+// What a pad's buttons mean to the game. A and the right trigger both strike, B and Back both
+// leave, and every pad means the same: the meaning is held while any of its inputs on any pad
+// is, so a strike is pressed by the first of them to go down and released by the last to let go.
+enum class TMeaning { Strike, Enter, Escape };
+enum TInput { InputA, InputTrigger, InputStart, InputB, InputBack, InputCount };
+constexpr TMeaning MeaningOf[InputCount] = {TMeaning::Strike, TMeaning::Strike, TMeaning::Enter,
+                                            TMeaning::Escape, TMeaning::Escape};
+
 struct TPad {
     SDL_GameController *Controller = nullptr;
     SDL_JoystickID Id = -1;
-    bool TriggerHeld = false;
+    bool Held[InputCount] = {};
 };
 
 std::vector<TPad> gPads;
@@ -33,6 +41,15 @@ TPad *PadOf(SDL_JoystickID id) {
     return nullptr;
 }
 
+// How many inputs of the open pads hold the meaning.
+int HeldCount(TMeaning meaning) {
+    int n = 0;
+    for (const TPad &pad : gPads)
+        for (int input = 0; input < InputCount; ++input)
+            n += pad.Held[input] && MeaningOf[input] == meaning;
+    return n;
+}
+
 void Open(int deviceIndex) {
     SDL_GameController *controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller)
@@ -43,16 +60,10 @@ void Open(int deviceIndex) {
         SDL_GameControllerClose(controller);
         return;
     }
-    gPads.push_back({controller, id, false});
-}
-
-void Close(SDL_JoystickID id) {
-    for (auto it = gPads.begin(); it != gPads.end(); ++it)
-        if (it->Id == id) {
-            SDL_GameControllerClose(it->Controller);
-            gPads.erase(it);
-            return;
-        }
+    TPad pad;
+    pad.Controller = controller;
+    pad.Id = id;
+    gPads.push_back(pad);
 }
 
 // A strike: a left click where the pointer is.
@@ -63,6 +74,49 @@ void Click(bool down, TEvent &out) {
     const TPicturePoint at = PointerNow();
     out.X = at.X;
     out.Y = at.Y;
+}
+
+// A pad pulled out lets go of what it held; true with out set when that was the last strike
+// held, so that the game's button does not stay down for good.
+bool Close(SDL_JoystickID id, TEvent &out) {
+    for (auto it = gPads.begin(); it != gPads.end(); ++it)
+        if (it->Id == id) {
+            const bool striking = HeldCount(TMeaning::Strike) > 0;
+            SDL_GameControllerClose(it->Controller);
+            gPads.erase(it);
+            if (striking && HeldCount(TMeaning::Strike) == 0) {
+                Click(false, out);
+                return true;
+            }
+            return false;
+        }
+    return false;
+}
+
+// One input of a pad goes down or up: true with out set when that starts or ends its meaning
+// over all the pads. Enter and Esc are keys, which are pressed and not released.
+bool Hold(TPad &pad, TInput input, bool down, TEvent &out) {
+    if (pad.Held[input] == down)
+        return false;
+    pad.Held[input] = down;
+    const TMeaning meaning = MeaningOf[input];
+    const int held = HeldCount(meaning);
+    if (down ? held != 1 : held != 0)
+        return false;
+    switch (meaning) {
+    case TMeaning::Strike:
+        Click(down, out);
+        return true;
+    case TMeaning::Enter:
+        out.Kind = TEventKind::Key;
+        out.Key = TKey::Enter;
+        return down;
+    case TMeaning::Escape:
+        out.Kind = TEventKind::Key;
+        out.Key = TKey::Escape;
+        return down;
+    }
+    return false;
 }
 
 double Axis(SDL_GameController *controller, SDL_GameControllerAxis axis) {
@@ -91,24 +145,22 @@ bool FromGamepadEvent(const SDL_Event &event, TEvent &out) {
         Open(event.cdevice.which);
         return false;
     case SDL_CONTROLLERDEVICEREMOVED:
-        Close(event.cdevice.which);
-        return false;
+        return Close(event.cdevice.which, out);
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+        TPad *pad = PadOf(event.cbutton.which);
+        if (!pad)
+            return false;
         const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A:
-            Click(down, out);
-            return true;
+            return Hold(*pad, InputA, down, out);
         case SDL_CONTROLLER_BUTTON_START:
-            out.Kind = TEventKind::Key;
-            out.Key = TKey::Enter;
-            return down;
+            return Hold(*pad, InputStart, down, out);
         case SDL_CONTROLLER_BUTTON_B:
+            return Hold(*pad, InputB, down, out);
         case SDL_CONTROLLER_BUTTON_BACK:
-            out.Kind = TEventKind::Key;
-            out.Key = TKey::Escape;
-            return down;
+            return Hold(*pad, InputBack, down, out);
         default:
             return false;
         }
@@ -117,16 +169,11 @@ bool FromGamepadEvent(const SDL_Event &event, TEvent &out) {
         TPad *pad = PadOf(event.caxis.which);
         if (!pad || event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
             return false;
-        if (!pad->TriggerHeld && event.caxis.value >= TriggerDown) {
-            pad->TriggerHeld = true;
-            Click(true, out);
-            return true;
-        }
-        if (pad->TriggerHeld && event.caxis.value <= TriggerUp) {
-            pad->TriggerHeld = false;
-            Click(false, out);
-            return true;
-        }
+        // Between the two marks the trigger keeps what it was.
+        if (event.caxis.value >= TriggerDown)
+            return Hold(*pad, InputTrigger, true, out);
+        if (event.caxis.value <= TriggerUp)
+            return Hold(*pad, InputTrigger, false, out);
         return false;
     }
     default:

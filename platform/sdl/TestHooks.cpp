@@ -59,16 +59,36 @@ void PushScreenshotKey() {
 }
 
 namespace {
-int gVirtualPadIndex = -1;
-SDL_Joystick *gVirtualPad = nullptr;
+SDL_Joystick *gVirtualPads[VirtualPads] = {};
 
 Sint16 AxisValue(double v) {
     return static_cast<Sint16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
 }
+
+SDL_Joystick *VirtualPad(int pad) {
+    return pad >= 0 && pad < VirtualPads ? gVirtualPads[pad] : nullptr;
+}
+
+void Unplug(int pad) {
+    SDL_Joystick *joystick = VirtualPad(pad);
+    if (!joystick)
+        return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    gVirtualPads[pad] = nullptr;
+    // The index may have moved since it was plugged in: look for it by its instance.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+}
 } // namespace
 
-bool PlugVirtualPad() {
-    if (gVirtualPad)
+bool PlugVirtualPad(int pad) {
+    if (pad < 0 || pad >= VirtualPads)
+        return false;
+    if (gVirtualPads[pad])
         return true;
     // SDL's dummy video gives the window no focus, and without it SDL drops what pads do.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -78,41 +98,38 @@ bool PlugVirtualPad() {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Vorlan test pad";
-    gVirtualPadIndex = SDL_JoystickAttachVirtualEx(&desc);
-    if (gVirtualPadIndex < 0)
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0)
         return false;
-    gVirtualPad = SDL_JoystickOpen(gVirtualPadIndex);
+    SDL_Joystick *joystick = SDL_JoystickOpen(index);
     // A trigger's axis runs the whole range, at rest at its lowest, as a real trigger's reading.
-    if (gVirtualPad)
-        SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+    if (joystick)
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
                                    SDL_JOYSTICK_AXIS_MIN);
-    return gVirtualPad != nullptr;
+    gVirtualPads[pad] = joystick;
+    return joystick != nullptr;
 }
 
-void UnplugVirtualPad() {
-    if (!gVirtualPad)
+void UnplugVirtualPad(int pad) {
+    if (pad >= 0) {
+        Unplug(pad);
         return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(gVirtualPad);
-    SDL_JoystickClose(gVirtualPad);
-    gVirtualPad = nullptr;
-    // The index may have moved since it was plugged in: look for it by its instance.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-            SDL_JoystickDetachVirtual(i);
-            break;
-        }
-    gVirtualPadIndex = -1;
+    }
+    for (int each = 0; each < VirtualPads; ++each)
+        Unplug(each);
 }
 
-void SetVirtualPadStick(double x, double y) {
-    if (!gVirtualPad)
+void SetVirtualPadStick(double x, double y, int pad) {
+    SDL_Joystick *joystick = VirtualPad(pad);
+    if (!joystick)
         return;
-    SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_LEFTX, AxisValue(x));
-    SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_LEFTY, AxisValue(y));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, AxisValue(x));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, AxisValue(y));
 }
 
-void SetVirtualPadButton(TPadButton button, bool down) {
-    if (!gVirtualPad)
+void SetVirtualPadButton(TPadButton button, bool down, int pad) {
+    SDL_Joystick *joystick = VirtualPad(pad);
+    if (!joystick)
         return;
     int index = SDL_CONTROLLER_BUTTON_A;
     switch (button) {
@@ -129,12 +146,12 @@ void SetVirtualPadButton(TPadButton button, bool down) {
         index = SDL_CONTROLLER_BUTTON_START;
         break;
     }
-    SDL_JoystickSetVirtualButton(gVirtualPad, index, down ? SDL_PRESSED : SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(joystick, index, down ? SDL_PRESSED : SDL_RELEASED);
 }
 
-void SetVirtualPadTrigger(double pull) {
-    if (gVirtualPad)
-        SDL_JoystickSetVirtualAxis(gVirtualPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+void SetVirtualPadTrigger(double pull, int pad) {
+    if (SDL_Joystick *joystick = VirtualPad(pad))
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
                                    AxisValue(std::clamp(pull, 0.0, 1.0) * 2 - 1));
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A gamepad on the real form, through SDL's virtual joystick: its stick aims, A strikes, Start
-// and B are Enter and Esc; a pad plugged in or out mid-round changes nothing else; a stick at
-// rest leaves the mouse its pointer; and a round recorded with a pad plays back without one, in
-// step.
+// and B are Enter and Esc; inputs that mean the same, on one pad or two, make one press; a pad
+// plugged in or out mid-round changes nothing else; a stick at rest leaves the mouse its
+// pointer; and a round recorded with a pad plays back without one, in step.
 #include "game/DemoRun.h"
 #include "game/GameFixture.h"
 #include "game/SyntheticSounds.h"
@@ -11,11 +11,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 using platform::test_hooks::TPadButton;
+
+// The events the game reads, counted on their way from the window system.
+struct TCountingEvents : platform::TEventSource {
+    explicit TCountingEvents(platform::TEventSource &system) : System(system) {}
+    bool Poll(platform::TEvent &event) override {
+        if (!System.Poll(event))
+            return false;
+        switch (event.Kind) {
+        case platform::TEventKind::MouseDown:
+            Presses += event.Button == 1;
+            break;
+        case platform::TEventKind::MouseUp:
+            Releases += event.Button == 1;
+            break;
+        case platform::TEventKind::Key:
+            Enters += event.Key == platform::TKey::Enter;
+            Escapes += event.Key == platform::TKey::Escape;
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    platform::TEventSource &System;
+    int Presses = 0, Releases = 0, Enters = 0, Escapes = 0;
+};
+
+// One thing a player's hands do: an input of a pad goes down or up, or the pad is pulled out.
+enum class TInput { A, Trigger, B, Back, Start, Unplug };
+struct TTouch {
+    TInput Input;
+    int Pad;
+    bool Down;
+};
 
 class Gamepad : public GameFixture {
   protected:
@@ -24,6 +61,7 @@ class Gamepad : public GameFixture {
         settings.Music = false;
     }
     void TearDown() override {
+        platform::SetEventSource(nullptr);
         platform::test_hooks::UnplugVirtualPad();
         platform::test_hooks::SetStickClock(nullptr);
         GameFixture::TearDown();
@@ -51,6 +89,40 @@ class Gamepad : public GameFixture {
         platform::test_hooks::SetVirtualPadButton(button, false);
         Step(2);
     }
+    // Both pads plugged in, and the game's events counted from here on.
+    void PlugBothAndCount() {
+        ASSERT_TRUE(platform::test_hooks::PlugVirtualPad(0));
+        ASSERT_TRUE(platform::test_hooks::PlugVirtualPad(1));
+        Step(2);
+        counted = std::make_unique<TCountingEvents>(platform::EventSource());
+        platform::SetEventSource(counted.get());
+    }
+    // What the hands do reaches the game at its next look at the events.
+    void Do(const TTouch &touch) {
+        switch (touch.Input) {
+        case TInput::A:
+            platform::test_hooks::SetVirtualPadButton(TPadButton::A, touch.Down, touch.Pad);
+            break;
+        case TInput::Trigger:
+            platform::test_hooks::SetVirtualPadTrigger(touch.Down ? 1.0 : 0.0, touch.Pad);
+            break;
+        case TInput::B:
+            platform::test_hooks::SetVirtualPadButton(TPadButton::B, touch.Down, touch.Pad);
+            break;
+        case TInput::Back:
+            platform::test_hooks::SetVirtualPadButton(TPadButton::Back, touch.Down, touch.Pad);
+            break;
+        case TInput::Start:
+            platform::test_hooks::SetVirtualPadButton(TPadButton::Start, touch.Down, touch.Pad);
+            break;
+        case TInput::Unplug:
+            platform::test_hooks::UnplugVirtualPad(touch.Pad);
+            break;
+        }
+        Step(2);
+    }
+    std::unique_ptr<TCountingEvents> counted;
+
     // On the target's box, and off the picture's edges, which would scroll it away.
     bool OnTarget() const {
         const TGameState &g = form->Game;
@@ -102,6 +174,103 @@ TEST_F(Gamepad, ARoundPlayedWithAPadScoresAHit) {
     Press(TPadButton::B);
     EXPECT_EQ(form->Game.State, gsOver);
     Press(TPadButton::Back);
+    EXPECT_TRUE(app->Terminated() || app->Minimized());
+    EXPECT_EQ(beeps, 0) << (traces.empty() ? "" : traces[0]);
+}
+
+// However A and the right trigger of one pad or two are mixed, a strike is one press, when the
+// first of them goes down, and one release, when the last lets go: a second input going down
+// or an earlier one let go sends nothing.
+TEST_F(Gamepad, StrikingInputsMixedMakeOnePressAndOneRelease) {
+    struct TMix {
+        const char *Name;
+        std::vector<TTouch> Touches;
+    };
+    const TMix mixes[] = {
+        {"A then the trigger",
+         {{TInput::A, 0, true},
+          {TInput::Trigger, 0, true},
+          {TInput::A, 0, false},
+          {TInput::Trigger, 0, false}}},
+        {"the trigger then A",
+         {{TInput::Trigger, 0, true},
+          {TInput::A, 0, true},
+          {TInput::Trigger, 0, false},
+          {TInput::A, 0, false}}},
+        {"A on two pads",
+         {{TInput::A, 0, true},
+          {TInput::A, 1, true},
+          {TInput::A, 0, false},
+          {TInput::A, 1, false}}},
+        {"one pad's trigger, the other's A pressed twice meanwhile",
+         {{TInput::Trigger, 1, true},
+          {TInput::A, 0, true},
+          {TInput::A, 0, false},
+          {TInput::A, 0, true},
+          {TInput::A, 0, false},
+          {TInput::Trigger, 1, false}}},
+        {"all four, let go in the order pressed",
+         {{TInput::A, 0, true},
+          {TInput::Trigger, 1, true},
+          {TInput::Trigger, 0, true},
+          {TInput::A, 1, true},
+          {TInput::A, 0, false},
+          {TInput::Trigger, 1, false},
+          {TInput::Trigger, 0, false},
+          {TInput::A, 1, false}}},
+        // A pad pulled out lets go of what it held: the last one held is the release.
+        {"the pad holding the last strike pulled out",
+         {{TInput::A, 0, true},
+          {TInput::Trigger, 1, true},
+          {TInput::A, 0, false},
+          {TInput::Unplug, 1, true}}},
+        {"a pad pulled out while the other still strikes",
+         {{TInput::A, 0, true},
+          {TInput::A, 1, true},
+          {TInput::Unplug, 0, true},
+          {TInput::A, 1, false}}},
+    };
+    StartWithRealPointer();
+    for (const TMix &mix : mixes) {
+        SCOPED_TRACE(mix.Name);
+        PlugBothAndCount();
+        for (size_t i = 0; i < mix.Touches.size(); ++i) {
+            Do(mix.Touches[i]);
+            const bool last = i + 1 == mix.Touches.size();
+            EXPECT_EQ(counted->Presses, 1) << "after touch " << i;
+            EXPECT_EQ(counted->Releases, last ? 1 : 0) << "after touch " << i;
+        }
+        platform::SetEventSource(nullptr);
+        platform::test_hooks::UnplugVirtualPad();
+        Step(2);
+    }
+    EXPECT_EQ(beeps, 0) << (traces.empty() ? "" : traces[0]);
+}
+
+// B and Back, of one pad or two, held together are one Esc: in a round they end it, and do not
+// also leave the game from the end screen. Start on both pads is one Enter. Each is a new press
+// once every input of its meaning was let go.
+TEST_F(Gamepad, KeyInputsOverlappingMakeOneKey) {
+    StartWithRealPointer();
+    PlugBothAndCount();
+    Do({TInput::Start, 0, true});
+    Do({TInput::Start, 1, true});
+    Do({TInput::Start, 0, false});
+    Do({TInput::Start, 1, false});
+    EXPECT_EQ(counted->Enters, 1);
+    ASSERT_EQ(form->Game.State, gsPlaying);
+
+    const TTouch overlap[] = {{TInput::B, 0, true},     {TInput::Back, 1, true},
+                              {TInput::Back, 0, true},  {TInput::B, 0, false},
+                              {TInput::Back, 1, false}, {TInput::Back, 0, false}};
+    for (const TTouch &touch : overlap)
+        Do(touch);
+    EXPECT_EQ(counted->Escapes, 1);
+    EXPECT_EQ(form->Game.State, gsOver);
+    EXPECT_FALSE(app->Terminated() || app->Minimized());
+    // All let go, B is a press of its own: on the end screen it leaves.
+    Do({TInput::B, 1, true});
+    EXPECT_EQ(counted->Escapes, 2);
     EXPECT_TRUE(app->Terminated() || app->Minimized());
     EXPECT_EQ(beeps, 0) << (traces.empty() ? "" : traces[0]);
 }

@@ -1,15 +1,23 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # hardening-check on the three programs of the Debian package named by VORLAN_PACKAGE: PIE, stack
-# protector, fortified functions, read-only relocations and immediate binding all yes. Skipped
-# without VORLAN_PACKAGE. Two lines it cannot answer yes here, each for a reason outside the
-# programs:
-# - control-flow integrity: the programs are compiled with -fcf-protection, but Debian 12's C
-#   library start files (Scrt1.o, crti.o, crtn.o) carry no IBT/SHSTK mark, so no program linked
-#   against them carries it; the line is not asked for (--nocfprotection);
+# protector, fortified functions, read-only relocations, immediate binding and, on x86,
+# control-flow integrity all yes. Skipped without VORLAN_PACKAGE. Lines not asked for, each for
+# a reason outside the programs:
+# - control-flow integrity (the IBT and SHSTK marks of x86's CET), where the C library's start
+#   files the programs are linked with (Scrt1.o, crti.o, crtn.o) carry no such mark: the linker
+#   marks a program only when every object linked in is marked. Debian 12's and 13's glibc is
+#   built without CET: its Scrt1.o carries only "x86 ISA needed", crti.o and crtn.o no property
+#   at all, and their _start, _init and _fini begin with no endbr64, so a mark forced on with
+#   -z ibt would be false. The start files are looked at here, so a C library built with CET
+#   makes the line asked for. Our own objects are held to the mark at the package's build
+#   instead (cmake/CheckCfProtection.cmake names any without it), where the start files hide
+#   nothing. Other architectures have no CET: the line is not asked for there;
 # - fortified functions in vorlan-lib: it calls no function with a checking variant whose size
-#   the compiler can bound (its few memcpy, memmove, memset and read go to buffers sized at run
-#   time), so there is none to find; not asked for in vorlan-lib alone (--nofortify).
+#   the compiler cannot prove safe (its memcpy, memmove, memset and read go to buffers sized at
+#   run time, its readlink to an array it is bounded by, and its one checked call, __open_2, is
+#   not one hardening-check counts), so there is none to find; not asked for in vorlan-lib alone
+#   (--nofortify).
 # - branch protection (hardening-check of Debian 13 and later): arm64's BTI and pointer
 #   authentication, which x86 has no such instructions for (its counterpart is the control-flow
 #   integrity above); not asked for where the program is not built for arm64 (--nobranchprotection,
@@ -26,9 +34,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/x" || { echo "FAILED: cannot unpack $deb"; exit 1; }
 status=0
-options=(--nocfprotection)
-if [ "$(dpkg-deb -f "$deb" Architecture)" != arm64 ] &&
-    hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+arch=$(dpkg-deb -f "$deb" Architecture)
+options=()
+case $arch in
+amd64 | i386)
+    multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
+    unmarked=()
+    for start in Scrt1.o crti.o crtn.o; do
+        if ! readelf -n -W "/usr/lib/$multiarch/$start" 2>/dev/null |
+            grep -q 'x86 feature: IBT, SHSTK'; then
+            unmarked+=("$start")
+        fi
+    done
+    if [ ${#unmarked[@]} -gt 0 ]; then
+        echo "control-flow integrity not asked for: the C library's start files" \
+            "${unmarked[*]} in /usr/lib/$multiarch carry no IBT/SHSTK mark, so no program" \
+            "linked with them can; the package's build checked its own objects for it"
+        options+=(--nocfprotection)
+    fi
+    ;;
+*)
+    echo "control-flow integrity not asked for: $arch has no CET"
+    options+=(--nocfprotection)
+    ;;
+esac
+if [ "$arch" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
     options+=(--nobranchprotection)
 fi
 check() { # PROGRAM [OPTIONS...]
@@ -38,10 +68,10 @@ check() { # PROGRAM [OPTIONS...]
         status=1
     fi
     sed "s|$work/x/||" "$work/report"
-    # Every line asked for is a yes (or the stack-clash "unknown" above).
+    # Every line asked for is a yes (or the stack-clash "unknown" above); the lines not asked
+    # for above are the "(ignored)" ones.
     if grep '^ ' "$work/report" | grep -v ': yes' | grep -v 'Stack clash protection: unknown' |
-        grep -v 'Control flow integrity' | grep -v 'Branch Protection: .*(ignored)' |
-        { [ $# -gt 0 ] && grep -v 'Fortify Source' || cat; } | grep .; then
+        grep -v '(ignored)$' | grep .; then
         echo "FAILED: $program: a line above is not yes"
         status=1
     fi
