@@ -217,14 +217,22 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
             if (split.HasEquals && Lower(split.Key) == keys[k].first)
                 lineOf[k] = static_cast<int64_t>(i);
     }
-    std::vector<std::string> out(lines.begin(), lines.end());
+    // Each line keeps its own end: a file written on another system keeps its CR LF.
+    const auto lineEnd = [&](std::string_view line) {
+        const size_t after = static_cast<size_t>(line.data() - text.data()) + line.size();
+        return after < text.size() && text[after] == '\r' ? "\r\n" : "\n";
+    };
+    std::vector<std::string> out;
+    for (const std::string_view line : lines)
+        out.push_back(std::string(line) + lineEnd(line));
+    const std::string newEnd = lines.empty() ? "\n" : lineEnd(lines.back());
     std::string added;
     for (size_t k = 0; k < keys.size(); ++k) {
         const auto &[key, value] = keys[k];
         if (value.empty())
             continue;
         if (lineOf[k] < 0) {
-            added += key + " = " + value + "\n";
+            added += key + " = " + value + newEnd;
             continue;
         }
         // The key as the player wrote it, the new value, and their comment after it.
@@ -233,13 +241,13 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
         const size_t comment = line.find('#');
         if (comment != std::string_view::npos)
             replaced.append("  ").append(line.substr(comment));
-        out[static_cast<size_t>(lineOf[k])] = replaced;
+        out[static_cast<size_t>(lineOf[k])] = replaced + lineEnd(line);
     }
     if (Trim(text).empty())
         return std::string(Header) + added;
     std::string result;
     for (const std::string &line : out)
-        result += line + "\n";
+        result += line;
     return result + added;
 }
 
