@@ -170,10 +170,16 @@ TEST_F(FileReplace, StaleTemporariesOfTheSameNameGoAndNothingElse) {
 }
 
 // fs.protected_symlinks set to 1 while the object lives, where the machine lets us set it, and
-// put back as it was; Value() is what holds meanwhile (-1: not known).
+// put back as it was; Value() is what holds meanwhile (-1: not known). The setting is the
+// machine's: every test that changes or depends on it holds the same lock meanwhile
+// (tests/hostile/protected_links.sh too), so that none puts it back under another.
 class TProtectedSymlinks {
   public:
     TProtectedSymlinks() {
+        FLock = ::open("/tmp/vorlan-protected-symlinks.lock",
+                       O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (FLock >= 0)
+            ::flock(FLock, LOCK_EX);
         FWas = Read();
         if (FWas == 0 && Write("1") && Read() == 1)
             FRaised = true;
@@ -181,7 +187,11 @@ class TProtectedSymlinks {
     ~TProtectedSymlinks() {
         if (FRaised)
             Write("0");
+        if (FLock >= 0)
+            ::close(FLock);
     }
+    TProtectedSymlinks(const TProtectedSymlinks &) = delete;
+    TProtectedSymlinks &operator=(const TProtectedSymlinks &) = delete;
     int Value() const { return FRaised ? 1 : FWas; }
 
   private:
@@ -195,6 +205,7 @@ class TProtectedSymlinks {
         std::ofstream out(Setting);
         return static_cast<bool>(out << value << "\n" << std::flush);
     }
+    int FLock = -1;
     int FWas = -1;
     bool FRaised = false;
 };
