@@ -21,7 +21,7 @@ constexpr std::string_view Header =
     "#   music         = yes | no     the music\n"
     "#   music-volume  = 0 .. 100     how loud the music is (100 as made, 0 silent)\n"
     "#   sound-volume  = 0 .. 100     how loud the sound effects are\n"
-    "# The keys 9 and 0 turn the music down and up, - and + the sounds; both are kept here.\n"
+    "# The keys 9 and 0 turn the music down and up, - and + the sounds; each is kept here.\n"
     "# Nothing here for the rest: F12 keeps a screenshot in the pictures folder's Vorlan/, and a\n"
     "# gamepad plays as it is plugged in (its left stick aims, A strikes).\n";
 
