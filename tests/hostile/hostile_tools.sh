@@ -152,8 +152,9 @@ run lib-unpack-limit-old-folder 1 1 "File too large" "in.iml old score.dat" \
         echo "vorlan-lib: left in old: $(ls old | tr "\n" " ")" >&2; exit $s'
 
 # ---- vorlan-lib: outputs that are not the command's to write
-# An output that is one of the inputs (the same file, after links) is refused before a byte is
-# written: the manifest of a pack, a file it names, the library a copy reads.
+# An output that is one of the pack's inputs (the same file, after links) is refused before a
+# byte is written: the manifest, or a file it names. (A copy over its own library is fine: it
+# writes the same library back.)
 prepare lib-pack-onto-inputs && "$lib" unpack "$dir/in.iml" "$dir/d" && cp "$dir/d/library.txt" "$dir/keep.txt"
 first=$(awk '$1 == "image" { print $2; exit }' "$dir/d/library.txt")
 cp "$dir/d/$first" "$dir/keep.bmp" && ln -s "d/$first" "$dir/entry.iml"
@@ -165,11 +166,15 @@ run lib-pack-onto-entry 1 1 "\"entry.iml\" would write over the input \"d/$first
     "d entry.iml in.iml keep.bmp keep.txt score.dat" \
     '"$lib" pack d entry.iml; s=$?; cmp -s keep.bmp "$(readlink entry.iml)" ||
         echo "vorlan-lib: the image was written over" >&2; exit $s'
-prepare lib-copy-onto-input && ln -s in.iml "$dir/same.iml" && cp "$dir/in.iml" "$dir/keep.iml"
-run lib-copy-onto-input 1 1 '"same.iml" would write over the input "in.iml"' \
-    "in.iml keep.iml same.iml score.dat" \
-    '"$lib" copy in.iml same.iml; s=$?; cmp -s in.iml keep.iml ||
-        echo "vorlan-lib: the input was written over" >&2; exit $s'
+# An unpack whose library is named as the manifest it would write: refused at that file, the
+# library kept and the files it had written removed again.
+prepare lib-unpack-onto-input && mkdir "$dir/u" && mv "$dir/in.iml" "$dir/u/library.txt"
+cp "$dir/u/library.txt" "$dir/keep.iml"
+run lib-unpack-onto-input 1 1 '"u/library.txt" would write over the input "u/library.txt"' \
+    "keep.iml score.dat u" \
+    '"$lib" unpack u/library.txt u; s=$?; cmp -s keep.iml u/library.txt ||
+        echo "vorlan-lib: the library was written over" >&2
+    [ "$(ls u)" = library.txt ] || echo "vorlan-lib: left in u: $(ls u | tr "\n" " ")" >&2; exit $s'
 # A file the player locked (chmod a-w) is theirs, as root too: refused, left as it is.
 prepare lib-copy-read-only && printf 'old\n' >"$dir/out.iml" && chmod 444 "$dir/out.iml"
 run lib-copy-read-only 1 1 "Cannot write file \"out.iml\". Permission denied" \

@@ -148,7 +148,8 @@ int CopyCommand(const std::string &in, const std::string &out) {
         ReadLibrary(input, sounds, in);
         bytes = Written(sounds);
     }
-    RefuseOutputOverInputs(out, {in});
+    // A copy over its own input is fine: the library was read whole, and written back it is
+    // the same library.
     ReplaceFile(out, bytes);
     return 0;
 }
@@ -319,8 +320,8 @@ int PackCommand(const std::string &dir, const std::string &out) {
     const std::vector<uint8_t> bytes =
         m.Kind == LibraryKind::Image ? PackImages(m, dir) : PackSounds(m, dir);
     CheckPacked(m.Kind, bytes);
-    // The manifest and every file it names are inputs: `pack d d/library.txt` would lose the
-    // manifest.
+    // The manifest and every file it names are inputs, unlike a copy's of no use once written
+    // over: `pack d d/library.txt` would lose the manifest.
     std::vector<std::string> inputs = {manifestPath};
     for (const ManifestImage &item : m.Images)
         inputs.push_back(Join(dir, item.File));
