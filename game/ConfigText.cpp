@@ -21,7 +21,7 @@ constexpr std::string_view Header =
     "#   music         = yes | no     the music\n"
     "#   music-volume  = 0 .. 100     how loud the music is (100 as made, 0 silent)\n"
     "#   sound-volume  = 0 .. 100     how loud the sound effects are\n"
-    "# The keys 9 and 0 turn the music down and up, - and + the sounds; both are kept here.\n"
+    "# The keys 9 and 0 turn the music down and up, - and + the sounds; each is kept here.\n"
     "# Nothing here for the rest: F12 keeps a screenshot in the pictures folder's Vorlan/, and a\n"
     "# gamepad plays as it is plugged in (its left stick aims, A strikes).\n";
 
@@ -217,14 +217,22 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
             if (split.HasEquals && Lower(split.Key) == keys[k].first)
                 lineOf[k] = static_cast<int64_t>(i);
     }
-    std::vector<std::string> out(lines.begin(), lines.end());
+    // Each line keeps its own end: a file written on another system keeps its CR LF.
+    const auto lineEnd = [&](std::string_view line) {
+        const size_t after = static_cast<size_t>(line.data() - text.data()) + line.size();
+        return after < text.size() && text[after] == '\r' ? "\r\n" : "\n";
+    };
+    std::vector<std::string> out;
+    for (const std::string_view line : lines)
+        out.push_back(std::string(line) + lineEnd(line));
+    const std::string newEnd = lines.empty() ? "\n" : lineEnd(lines.back());
     std::string added;
     for (size_t k = 0; k < keys.size(); ++k) {
         const auto &[key, value] = keys[k];
         if (value.empty())
             continue;
         if (lineOf[k] < 0) {
-            added += key + " = " + value + "\n";
+            added += key + " = " + value + newEnd;
             continue;
         }
         // The key as the player wrote it, the new value, and their comment after it.
@@ -233,13 +241,13 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
         const size_t comment = line.find('#');
         if (comment != std::string_view::npos)
             replaced.append("  ").append(line.substr(comment));
-        out[static_cast<size_t>(lineOf[k])] = replaced;
+        out[static_cast<size_t>(lineOf[k])] = replaced + lineEnd(line);
     }
     if (Trim(text).empty())
         return std::string(Header) + added;
     std::string result;
     for (const std::string &line : out)
-        result += line + "\n";
+        result += line;
     return result + added;
 }
 

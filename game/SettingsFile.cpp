@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -32,22 +34,28 @@ TSettingsFile::TSettingsFile(std::string path, TReport report)
 
 TStoredSettings TSettingsFile::Load() {
     FText.clear();
+    FNotOurs.clear();
     FOnDisk = FWanted = TStoredSettings{};
     if (FPath.empty())
         return FOnDisk;
     platform::TFileError error;
     platform::TFile file = platform::TFile::Open(FPath, platform::TFileAccess::Read, error);
     if (!file.IsOpen()) {
-        if (error.Code() != 0 && fs::exists(fs::symlink_status(FPath)))
+        std::error_code ignored;
+        if (error.Code() != 0 && fs::exists(fs::symlink_status(FPath, ignored)))
             FReport("vorlan: " + FPath + ": " + error.Text() + " (the settings are the defaults)");
+        // Nothing there (or a link to a file still to be made) is the game's to make; a file
+        // it could not open holds what the player wrote, unread.
+        if (error.Code() != 0 && fs::exists(fs::status(FPath, ignored)))
+            FNotOurs = error.Text();
         return FOnDisk;
     }
     std::string text(static_cast<size_t>(MaxSettingsBytes) + 1, '\0');
     const int64_t got = file.Read(text.data(), MaxSettingsBytes + 1);
     text.resize(static_cast<size_t>(got > 0 ? got : 0));
     if (got > MaxSettingsBytes) {
-        FReport("vorlan: " + FPath +
-                ": larger than a settings file can be (the settings are the defaults)");
+        FNotOurs = "larger than a settings file can be";
+        FReport("vorlan: " + FPath + ": " + FNotOurs + " (the settings are the defaults)");
         return FOnDisk;
     }
     const TConfigRead read = ReadConfig(text);
@@ -68,9 +76,26 @@ void TSettingsFile::Remember(const TStoredSettings &changes) {
     MergeSettings(FWanted, changes);
 }
 
+void TSettingsFile::RememberVolumes(const TVolumes &before, const TVolumes &after) {
+    TStoredSettings chosen;
+    if (after.Music != before.Music)
+        chosen.MusicVolume = after.Music;
+    if (after.Sound != before.Sound)
+        chosen.SoundVolume = after.Sound;
+    Remember(chosen);
+}
+
 void TSettingsFile::Save() {
     if (FPath.empty() || FWanted == FOnDisk)
         return;
+    const auto holdsForThisRun = [this](const std::string &line) {
+        if (!FSaveFailed)
+            FReport(line + " (the change holds for this run)");
+        FSaveFailed = true;
+    };
+    // A file the game could not read whole would lose what it could not read.
+    if (!FNotOurs.empty())
+        return holdsForThisRun("vorlan: " + FPath + ": " + FNotOurs);
     // Only what changed goes into the text, so a line the player wrote stays as it was.
     TStoredSettings changed;
     const auto pick = [](auto &to, const auto &wanted, const auto &onDisk) {
@@ -94,16 +119,13 @@ void TSettingsFile::Save() {
     if (!folder.empty() && !platform::MakeFolders(folder, reason)) {
         reason =
             reason.substr(reason.rfind(": ") == std::string::npos ? 0 : reason.rfind(": ") + 2);
-    } else if (const platform::TFileError error =
-                   platform::ReplaceFile(FPath, text.data(), static_cast<int64_t>(text.size()))) {
-        reason = error.Text();
+        return holdsForThisRun("vorlan: cannot keep the settings in " + FPath + ": " + reason);
     }
-    if (!reason.empty()) {
-        if (!FSaveFailed)
-            FReport("vorlan: cannot keep the settings in " + FPath + ": " + reason);
-        FSaveFailed = true;
-        return;
-    }
+    // A file the player locked (chmod a-w), or one on a disk that cannot be written (a link
+    // into a read-only store, say), is refused by the replace and left as it is.
+    if (const platform::TFileError error =
+            platform::ReplaceFile(FPath, text.data(), static_cast<int64_t>(text.size())))
+        return holdsForThisRun("vorlan: " + FPath + ": " + error.Text());
     FText = text;
     FOnDisk = ReadConfig(FText).Values;
 }

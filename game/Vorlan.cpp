@@ -143,18 +143,20 @@ int main(int argc, char **argv) {
                     if (switched)
                         settingsFile.Save();
                 };
-            // A volume key is told in one line, and kept at once, as Alt+Enter's switch is. A
-            // demo played back turns its sound as the recording did, and keeps none of it.
-            const auto volumesChanged = [&settingsFile, keepsSettings](const TVolumes &volumes) {
+            // A volume key is told in one line, and kept at once, as Alt+Enter's switch is: the
+            // volume it turned, never the other, which may be an option's (--music-volume holds
+            // for its run only). A demo played back turns its sound as the recording did, and
+            // keeps none of it.
+            const auto volumesChanged = [&settingsFile, keepsSettings,
+                                         before =
+                                             Vorlanform->Volumes](const TVolumes &volumes) mutable {
                 std::fprintf(stderr, "vorlan: music volume %d, sound volume %d\n",
                              static_cast<int>(volumes.Music), static_cast<int>(volumes.Sound));
                 std::fflush(stderr);
+                const TVolumes was = std::exchange(before, volumes);
                 if (!keepsSettings)
                     return;
-                TStoredSettings chosen;
-                chosen.MusicVolume = volumes.Music;
-                chosen.SoundVolume = volumes.Sound;
-                settingsFile.Remember(chosen);
+                settingsFile.RememberVolumes(was, volumes);
                 settingsFile.Save();
             };
             Vorlanform->OnVolumesChanged = volumesChanged;

@@ -78,10 +78,15 @@ using TWriteFn =
 
 // Makes the file at path hold the bytes: written under a temporary name beside it
 // (path.tmp-XXXXXX, locked while in use), synced, given the rights the file had (or those of
-// any new file), then renamed over it. A symbolic link stays: the file it leads to is replaced. A
-// failure leaves the file as it was and no temporary file behind; temporary files of the same name
-// that a killed write left are removed first. Only a plain file (or nothing) is replaced: a device
-// or a named pipe at the path is written in place, a folder is refused.
+// any new file), then renamed over it, and the folder synced. A symbolic link stays: the file it
+// leads to is replaced; a link the kernel would not follow (another user's, in a sticky folder
+// anyone may write, under fs.protected_symlinks) is refused with its EACCES. The path is looked up
+// once: every step goes through a handle on the final folder. A plain file without the right to
+// write it (chmod a-w; as root, judged by its mode bits) is refused with EACCES and left as it
+// is. A failure leaves the file as it was and no temporary file behind; temporary files of the
+// same name that a killed write left are removed first. Only a plain file (or nothing) is
+// replaced: a device or a named pipe at the path is written in place, a folder is refused. The
+// umask is never changed: other threads may make files meanwhile.
 TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
                        const TWriteFn &write = {});
 

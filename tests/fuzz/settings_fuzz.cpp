@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Any text as the player's settings file: reading gives values the game can use and faults of
 // one line each, with the number of a line the text has; and what the game then writes into
-// that text reads back as what it set, every other value as it was. The first byte chooses what
+// that text reads back as what it set, every other value as it was, and every line that does not
+// name a key it set stays byte for byte (a line it cannot read too). The first byte chooses what
 // is set (as Alt+Enter, the window's size and the volume keys set it), the rest is the file.
 #include "fuzz_check.h"
 
 #include "game/ConfigText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 bool OneLine(const std::string &reason) {
@@ -21,6 +24,23 @@ bool OneLine(const std::string &reason) {
     });
 }
 
+// The text's lines, each with its line end.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
+        text.remove_prefix(lines.back().size());
+    }
+    return lines;
+}
+
+bool Names(std::string_view line, std::string_view key) {
+    std::string lower(line);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find(key) != std::string::npos;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -65,5 +85,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(again.Values == expected,
             "the written file does not read back as what was set over what was there");
     Require(again.Faults.size() <= read.Faults.size(), "writing made a line unreadable");
+
+    // A text of blanks only becomes a new file; any other keeps every line of the keys not set.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+        return 0;
+    std::vector<std::string_view> keys;
+    if (set.Fullscreen)
+        keys.push_back("fullscreen");
+    if (set.WindowWidth)
+        keys.push_back("window-size");
+    if (set.IntegerScale)
+        keys.push_back("integer-scale");
+    if (set.MusicVolume)
+        keys.push_back("music-volume");
+    if (set.SoundVolume)
+        keys.push_back("sound-volume");
+    const std::vector<std::string_view> before = Lines(text), after = Lines(written);
+    Require(after.size() >= before.size(), "writing lost a line");
+    for (size_t i = 0; i < before.size(); ++i) {
+        const bool ofAKeySet = std::any_of(
+            keys.begin(), keys.end(), [&](std::string_view key) { return Names(before[i], key); });
+        // The last line gains its end when a key is added after it.
+        const bool lastWithoutEnd = i + 1 == before.size() && before[i].back() != '\n';
+        if (!ofAKeySet && !lastWithoutEnd)
+            Require(after[i] == before[i], "writing changed a line of a key it did not set");
+    }
     return 0;
 }

@@ -9,10 +9,12 @@
 # sanitizer build runs a few times slower).
 set -u
 source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/protected_links.sh"
 build=$(realpath "$1") maker=$(realpath "$2") scorer=$(realpath "$3") slow=${4:-1}
 work=$(mktemp -d)
 game="" xvfb="" failures=0
 cleanup() {
+    protected_links_end
     [ -n "$game" ] && kill -9 "$game" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
@@ -163,6 +165,44 @@ if [ -n "$problem" ]; then
     echo "FAILED links: $problem"
     failures=$((failures + 1))
 fi
+
+# Files that are not the game's to write. The score file is another user's link in a sticky
+# folder anyone may write (as /tmp), to the player's .bashrc: where the kernel refuses to follow
+# it (fs.protected_symlinks=1, raised for the case where it can be), the game refuses too, as
+# for any score file it cannot write: one line, the round ends as usual, status 0, and the file
+# the link leads to is untouched. Only root can make such a link for the case.
+if [ "$(id -u)" = 0 ]; then
+    protected_links_begin
+    if [ "$protected_links" = 1 ]; then
+        case_dir score-planted-link && mkdir -m 1777 "$work/planted-tmp"
+        printf 'mine\n' >"$work/planted-bashrc"
+        ln -s ../planted-bashrc "$work/planted-tmp/score.dat"
+        chown -h "$planted_owner" "$work/planted-tmp/score.dat"
+        play score-planted-link 1 "vorlan: $work/planted-tmp/score.dat: Dateizugriff verweigert" - \
+            "2>\"$work/score-planted-link.err\"" --nomusic --score-file "$work/planted-tmp/score.dat"
+        [ "$(cat "$work/planted-bashrc")" = mine ] && [ "$(ls -A "$work/planted-tmp")" = score.dat ] || {
+            echo "FAILED score-planted-link: the file the link leads to was written"
+            failures=$((failures + 1))
+        }
+    else
+        echo "note   fs.protected_symlinks is ${protected_links:-unknown} and cannot be set:" \
+            "score-planted-link was not tried"
+    fi
+    protected_links_end
+fi
+# The settings file the player made read-only: --window and --music-volume change nothing in
+# it, and one line says that --window holds for this run.
+case_dir settings-locked && mkdir -p "$work/locked-config/vorlan"
+locked=$work/locked-config/vorlan/vorlan.conf
+printf '# mine\nfullscreen = yes\nmusic-volume = 40\n' >"$locked" && chmod 444 "$locked"
+cp "$locked" "$work/settings-locked.old"
+XDG_CONFIG_HOME=$work/locked-config play settings-locked 1 \
+    "vorlan: $locked: Permission denied (the change holds for this run)" score.dat \
+    "2>\"$work/settings-locked.err\"" --nomusic --music-volume 30 --score-file score.dat
+cmp -s "$locked" "$work/settings-locked.old" && [ "$(stat -c %a "$locked")" = 444 ] || {
+    echo "FAILED settings-locked: the locked settings file was changed"
+    failures=$((failures + 1))
+}
 
 # The display goes away in the middle of a round: one line of the game's own, status 1, and no
 # score written. Last, as it takes this script's X server with it.

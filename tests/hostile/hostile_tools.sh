@@ -5,9 +5,10 @@
 # (each naming the program), a part of the message, and what the folder holds afterwards.
 # Arguments: VORLAN_LIB VORLAN_SCORE LIBRARY BUILD (normal or sanitizer)
 set -u
+source "$(dirname "$0")/protected_links.sh"
 lib=$(realpath "$1") scorer=$(realpath "$2") library=$(realpath "$3") build=${4:-normal}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'protected_links_end; rm -rf "$work"' EXIT
 failures=0
 
 # A valid score file (hits 42) and a library to copy, in every case's folder.
@@ -149,6 +150,68 @@ prepare lib-unpack-limit-old-folder && mkdir "$dir/old" && echo keep >"$dir/old/
 run lib-unpack-limit-old-folder 1 1 "File too large" "in.iml old score.dat" \
     'trap "" XFSZ; ulimit -f 200; "$lib" unpack in.iml old; s=$?; [ "$(ls old)" = mine.txt ] ||
         echo "vorlan-lib: left in old: $(ls old | tr "\n" " ")" >&2; exit $s'
+
+# ---- vorlan-lib: outputs that are not the command's to write
+# An output that is one of the pack's inputs (the same file, after links) is refused before a
+# byte is written: the manifest, or a file it names. (A copy over its own library is fine: it
+# writes the same library back.)
+prepare lib-pack-onto-inputs && "$lib" unpack "$dir/in.iml" "$dir/d" && cp "$dir/d/library.txt" "$dir/keep.txt"
+first=$(awk '$1 == "image" { print $2; exit }' "$dir/d/library.txt")
+cp "$dir/d/$first" "$dir/keep.bmp" && ln -s "d/$first" "$dir/entry.iml"
+run lib-pack-onto-manifest 1 1 '"d/library.txt" would write over the input "d/library.txt"' \
+    "d entry.iml in.iml keep.bmp keep.txt score.dat" \
+    '"$lib" pack d d/library.txt; s=$?; cmp -s keep.txt d/library.txt ||
+        echo "vorlan-lib: the manifest was written over" >&2; exit $s'
+run lib-pack-onto-entry 1 1 "\"entry.iml\" would write over the input \"d/$first\"" \
+    "d entry.iml in.iml keep.bmp keep.txt score.dat" \
+    '"$lib" pack d entry.iml; s=$?; cmp -s keep.bmp "$(readlink entry.iml)" ||
+        echo "vorlan-lib: the image was written over" >&2; exit $s'
+# An unpack whose library is named as the manifest it would write: refused at that file, the
+# library kept and the files it had written removed again.
+prepare lib-unpack-onto-input && mkdir "$dir/u" && mv "$dir/in.iml" "$dir/u/library.txt"
+cp "$dir/u/library.txt" "$dir/keep.iml"
+run lib-unpack-onto-input 1 1 '"u/library.txt" would write over the input "u/library.txt"' \
+    "keep.iml score.dat u" \
+    '"$lib" unpack u/library.txt u; s=$?; cmp -s keep.iml u/library.txt ||
+        echo "vorlan-lib: the library was written over" >&2
+    [ "$(ls u)" = library.txt ] || echo "vorlan-lib: left in u: $(ls u | tr "\n" " ")" >&2; exit $s'
+# A file the player locked (chmod a-w) is theirs, as root too: refused, left as it is.
+prepare lib-copy-read-only && printf 'old\n' >"$dir/out.iml" && chmod 444 "$dir/out.iml"
+run lib-copy-read-only 1 1 "Cannot write file \"out.iml\". Permission denied" \
+    "in.iml out.iml score.dat" \
+    '"$lib" copy in.iml out.iml; s=$?
+    [ "$(cat out.iml)" = old ] && [ "$(stat -c %a out.iml)" = 444 ] ||
+        echo "vorlan-lib: the locked file was changed" >&2; exit $s'
+# Another user's link in a sticky folder anyone may write (as /tmp), to the player's .bashrc:
+# where the kernel refuses to follow it (fs.protected_symlinks=1) the tools refuse too, and the
+# file it leads to is untouched; where the kernel follows it, so do they. Only root can make
+# such a link for the case.
+if [ "$(id -u)" = 0 ]; then
+    protected_links_begin
+    for command in copy pack; do
+        prepare "lib-$command-planted-link" && mkdir -m 1777 "$dir/tmp" && printf 'mine\n' >"$dir/bashrc"
+        ln -s ../bashrc "$dir/tmp/out.iml" && chown -h "$planted_owner" "$dir/tmp/out.iml"
+        input=in.iml
+        [ "$command" = pack ] && "$lib" unpack "$dir/in.iml" "$dir/d" && input=d
+        files="bashrc ${input/in.iml/} in.iml score.dat tmp"
+        files=${files//  / }
+        if [ "$protected_links" = 1 ]; then
+            run "lib-$command-planted-link" 1 1 "Cannot write file \"tmp/out.iml\". Permission denied" \
+                "$files" "\"\$lib\" $command $input tmp/out.iml; s=\$?
+                [ \"\$(cat bashrc)\" = mine ] || echo 'vorlan-lib: bashrc was written' >&2
+                [ \"\$(ls -A tmp)\" = out.iml ] || echo 'vorlan-lib: left in tmp:' \$(ls -A tmp) >&2
+                exit \$s"
+        else
+            run "lib-$command-planted-link-followed" 0 0 "" "$files" \
+                "\"\$lib\" $command $input tmp/out.iml; s=\$?
+                \"\$lib\" check bashrc >/dev/null || echo 'vorlan-lib: bashrc holds no library' >&2
+                exit \$s"
+            echo "note   fs.protected_symlinks is ${protected_links:-unknown} and cannot be set:" \
+                "the refusal of lib-$command-planted-link was not tried"
+        fi
+    done
+    protected_links_end
+fi
 
 echo "$failures failed"
 [ "$failures" = 0 ]

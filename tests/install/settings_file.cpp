@@ -119,6 +119,9 @@ TEST(ConfigText, WritingChangesTheValuesAndKeepsThePlayersLines) {
          "fullscreen = yes\n"},
         {"lines it does not know stay", "volume = 11\ngarbage\n", Stored(true),
          "volume = 11\ngarbage\nfullscreen = yes\n"},
+        {"each line keeps its CR LF", "# mine\r\nfullscreen = yes\r\nvolume = 11\r\n",
+         Stored(false, 800, 600),
+         "# mine\r\nfullscreen = no\r\nvolume = 11\r\nwindow-size = 800x600\r\n"},
         {"a new file explains itself", "", Stored(false, 1280, 960), ""},
     };
     for (const auto &c : cases) {
@@ -396,4 +399,91 @@ TEST_F(SettingsOnDisk, TheVolumesChosenAreKept) {
     EXPECT_EQ(read.MusicVolume, 90);
     EXPECT_EQ(read.SoundVolume, 0);
     EXPECT_TRUE(Reports.empty());
+}
+
+// A volume key's press changes its own line and nothing else: not the other volume (an
+// option's value holds for its run only), not a line the game could not read; and a file the
+// game could not read whole, or that the player locked, is left byte for byte, with one line
+// (once a run) saying that the change holds for this run.
+TEST_F(SettingsOnDisk, AKeyPressChangesItsOwnLineOfAFileTheGameMayWrite) {
+    // The player's settings with long comments: more than a settings file can be.
+    std::string large = "# my settings\nsound-volume = 50\n";
+    while (large.size() <= 70 * 1024)
+        large += "# " + std::string(76, 'c') + "\n";
+    const struct {
+        const char *name;
+        std::string text;
+        fs::perms rights;
+        TVolumes before, after; // the volumes of the run before the press, and after it
+        std::string written;    // the file afterwards ("": as it was)
+        std::string line;       // what the press says after the path ("": nothing)
+    } cases[] = {
+        {"an option's volume is not written by the other key",
+         "music-volume = 40\n",
+         fs::perms::owner_read | fs::perms::owner_write,
+         {30, 100}, // --music-volume 30
+         {30, 90},  // -
+         "music-volume = 40\nsound-volume = 90\n",
+         ""},
+        {"the option's volume turned by its own key is written",
+         "music-volume = 40\nsound-volume = 50\n",
+         fs::perms::owner_read | fs::perms::owner_write,
+         {30, 50}, // --music-volume 30
+         {20, 50}, // 9
+         "music-volume = 20\nsound-volume = 50\n",
+         ""},
+        {"a line the game could not read stays the player's",
+         "# mine\nmusic-volume = loud\nsound-volume = 50\n",
+         fs::perms::owner_read | fs::perms::owner_write,
+         {100, 50},
+         {100, 40}, // -
+         "# mine\nmusic-volume = loud\nsound-volume = 40\n",
+         ""},
+        {"a file too large to be a settings file",
+         large,
+         fs::perms::owner_read | fs::perms::owner_write,
+         {100, 100},
+         {100, 90},
+         "",
+         ": larger than a settings file can be (the change holds for this run)"},
+        {"a file the player made read-only",
+         "sound-volume = 50\n",
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         {100, 50},
+         {90, 50},
+         "",
+         ": Permission denied (the change holds for this run)"},
+        // Unreadable for a player; for root readable, but locked all the same.
+        {"a file without any rights",
+         "sound-volume = 50\n",
+         fs::perms::none,
+         {100, 50},
+         {90, 50},
+         "",
+         ": Permission denied (the change holds for this run)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = FDir / c.name / "vorlan.conf";
+        WriteText(path, c.text);
+        fs::permissions(path, c.rights);
+        TSettingsFile file = File(path);
+        file.Load();
+        Reports.clear();
+        // Pressed twice, told once.
+        for (int press = 0; press < 2; ++press) {
+            file.RememberVolumes(c.before, c.after);
+            file.Save();
+        }
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadText(path), c.written.empty() ? c.text : c.written);
+        if (c.line.empty()) {
+            EXPECT_TRUE(Reports.empty()) << Reports.front();
+        } else {
+            EXPECT_EQ(Reports, std::vector<std::string>{"vorlan: " + path.string() + c.line});
+        }
+        // Only the file is in its folder: no temporary beside it.
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+    }
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Files opened and replaced whatever stands at the path: a named pipe never holds the caller,
-// a device is never turned into a plain file, and temporary files of a killed write go.
+// a device is never turned into a plain file, and temporary files of a killed write go. A link
+// is followed only where the kernel would follow it, a file locked against writing stays as it
+// is, and the umask other threads make files with is never touched.
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -13,10 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -161,6 +167,202 @@ TEST_F(FileReplace, StaleTemporariesOfTheSameNameGoAndNothingElse) {
     ::close(held);
     EXPECT_EQ(Names(), (std::vector<std::string>{"other.tmp-Ab3xYz", "score", "score.tmp-abc",
                                                  "score.tmp-backup1", "score.tmp-held00"}));
+}
+
+// fs.protected_symlinks set to 1 while the object lives, where the machine lets us set it, and
+// put back as it was; Value() is what holds meanwhile (-1: not known). The setting is the
+// machine's: every test that changes or depends on it holds the same lock meanwhile
+// (tests/hostile/protected_links.sh too), so that none puts it back under another.
+class TProtectedSymlinks {
+  public:
+    TProtectedSymlinks() {
+        FLock = ::open("/tmp/vorlan-protected-symlinks.lock",
+                       O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (FLock >= 0)
+            ::flock(FLock, LOCK_EX);
+        FWas = Read();
+        if (FWas == 0 && Write("1") && Read() == 1)
+            FRaised = true;
+    }
+    ~TProtectedSymlinks() {
+        if (FRaised)
+            Write("0");
+        if (FLock >= 0)
+            ::close(FLock);
+    }
+    TProtectedSymlinks(const TProtectedSymlinks &) = delete;
+    TProtectedSymlinks &operator=(const TProtectedSymlinks &) = delete;
+    int Value() const { return FRaised ? 1 : FWas; }
+
+  private:
+    static constexpr const char *Setting = "/proc/sys/fs/protected_symlinks";
+    static int Read() {
+        std::ifstream in(Setting);
+        int value = -1;
+        return in >> value ? value : -1;
+    }
+    static bool Write(const char *value) {
+        std::ofstream out(Setting);
+        return static_cast<bool>(out << value << "\n" << std::flush);
+    }
+    int FLock = -1;
+    int FWas = -1;
+    bool FRaised = false;
+};
+
+// A score file or a library written to /tmp/x/out where another user made out a link to the
+// player's .bashrc: the kernel refuses to follow such a link (another user's, in a sticky folder
+// anyone may write) under fs.protected_symlinks, Debian's default, and so does the replace, with
+// the kernel's EACCES: the file it leads to is not touched, nothing is made. Our own link there
+// is followed as anywhere else.
+TEST_F(FileReplace, ALinkIsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    const passwd *nobody = ::getpwnam("nobody");
+    const uid_t other = nobody ? nobody->pw_uid : 65534;
+    fs::create_directory(At("home"));
+    fs::create_directory(At("sticky"));
+    fs::permissions(At("sticky"), fs::perms::all | fs::perms::sticky_bit);
+    for (const char *name : {"own-target", ".bashrc"})
+        std::ofstream(At("home/") + name) << "mine";
+    const auto link = [&](const char *target, const char *name, bool planted) {
+        fs::create_symlink(target, At(name));
+        if (planted) {
+            ASSERT_EQ(::lchown(At(name).c_str(), other, static_cast<gid_t>(-1)), 0);
+        }
+    };
+    link("../home/own-target", "sticky/own", false);
+    link("../home/.bashrc", "sticky/planted", true);
+    link("../home/made-for-them", "sticky/planted-dangling", true);
+    // A chain of links of our own that passes through the planted one.
+    link("../sticky/planted", "home/through-planted", false);
+
+    const TProtectedSymlinks setting;
+    const bool protectedLinks = setting.Value() == 1;
+    const struct {
+        const char *Link;
+        const char *Target; // what the link leads to, in home/
+        bool Planted;
+    } cases[] = {
+        {"sticky/own", "own-target", false},
+        {"sticky/planted", ".bashrc", true},
+        {"sticky/planted-dangling", "made-for-them", true},
+        {"home/through-planted", ".bashrc", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Link);
+        const std::string target = At(std::string("home/") + c.Target);
+        const bool refused = c.Planted && protectedLinks;
+        const std::string before = fs::exists(target) ? Text(target) : "(none)";
+        EXPECT_EQ(Replace(At(c.Link), "theirs").Code(), refused ? EACCES : 0);
+        EXPECT_TRUE(fs::is_symlink(At(c.Link)));
+        EXPECT_EQ(fs::exists(target) ? Text(target) : "(none)", refused ? before : "theirs");
+        if (!refused)
+            std::ofstream(target) << "mine";
+    }
+    // No temporary file left anywhere.
+    std::vector<std::string> left;
+    for (const auto &entry : fs::recursive_directory_iterator(FDir))
+        left.push_back(entry.path().lexically_relative(FDir).string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {
+        "home",   "home/.bashrc", "home/own-target", "home/through-planted",
+        "sticky", "sticky/own",   "sticky/planted",  "sticky/planted-dangling"};
+    if (!protectedLinks)
+        expected.insert(expected.begin() + 2, "home/made-for-them");
+    EXPECT_EQ(left, expected);
+    if (!protectedLinks)
+        GTEST_SKIP() << "fs.protected_symlinks is " << setting.Value()
+                     << " and cannot be set here: the links were followed as the kernel follows "
+                        "them, the refusal was not tried";
+}
+
+// A file the player locked against writing (chmod a-w) is refused with EACCES and left as it
+// is, its rights too, through a link as well; as root too, who is judged by the mode bits.
+TEST_F(FileReplace, AFileWithoutTheRightToWriteItIsLeftAsItIs) {
+    const struct {
+        const char *Name;
+        fs::perms Rights;
+        int Error;
+    } cases[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         EACCES},
+        {"private-read-only", fs::perms::owner_read, EACCES},
+        {"nothing", fs::perms::none, EACCES},
+        {"writable", fs::perms::owner_read | fs::perms::owner_write, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(At(c.Name)) << "locked";
+        fs::permissions(At(c.Name), c.Rights);
+        const std::string linked = std::string("link-to-") + c.Name;
+        fs::create_symlink(c.Name, At(linked));
+        for (const std::string &path : {At(c.Name), At(linked)}) {
+            EXPECT_EQ(Replace(path, "new").Code(), c.Error);
+            EXPECT_EQ(fs::status(At(c.Name)).permissions(), c.Rights);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(At(c.Name))));
+            if (c.Error != 0) {
+                fs::permissions(At(c.Name), fs::perms::owner_read, fs::perm_options::add);
+                EXPECT_EQ(Text(At(c.Name)), "locked");
+                fs::permissions(At(c.Name), c.Rights);
+            }
+        }
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"link-to-nothing", "link-to-private-read-only",
+                                                 "link-to-read-only", "link-to-writable", "nothing",
+                                                 "private-read-only", "read-only", "writable"}));
+}
+
+// The rights of a new file come from the umask, which the replace never sets, not even for a
+// moment: a file another thread makes meanwhile gets the rights the umask gives it. (Set to 0
+// and back, it gave some of such files 0644 under umask 077: most of all where the replacing
+// thread lost its processor between the two calls.) The replaces run in a folder in memory
+// where there is one, so that they are many and quick, beside a few threads making files in
+// folders of their own, until a file came out wrong or enough were made.
+TEST_F(FileReplace, TheUmaskStaysAsItIsForTheOtherThreads) {
+    fs::path folder = FDir;
+    std::string inMemory = "/dev/shm/vorlan-replace-XXXXXX";
+    const bool memory = fs::is_directory("/dev/shm") && ::mkdtemp(inMemory.data()) != nullptr;
+    if (memory)
+        folder = inMemory;
+    const mode_t mask = ::umask(077);
+    std::atomic<bool> done{false};
+    std::atomic<int> made{0}, wrong{0};
+    std::vector<std::thread> others;
+    for (int t = 0; t < 8; ++t) {
+        const fs::path own = folder / ("other-" + std::to_string(t));
+        fs::create_directory(own);
+        others.emplace_back([&, path = (own / "file").string()] {
+            while (!done && wrong == 0) {
+                const int handle =
+                    ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+                if (handle < 0)
+                    continue;
+                struct stat status;
+                if (::fstat(handle, &status) == 0 && (status.st_mode & 0777) != 0600)
+                    ++wrong;
+                ++made;
+                ::close(handle);
+                ::unlink(path.c_str());
+            }
+        });
+    }
+    const std::string replaced = (folder / "new").string();
+    int replaces = 0;
+    for (; wrong == 0 && (replaces < 3000 || made < 150000); ++replaces) {
+        ASSERT_FALSE(Replace(replaced, "1"));
+        struct stat status;
+        ASSERT_EQ(::stat(replaced.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        ::unlink(replaced.c_str());
+    }
+    done = true;
+    for (std::thread &other : others)
+        other.join();
+    ::umask(mask);
+    if (memory)
+        fs::remove_all(inMemory);
+    EXPECT_EQ(wrong, 0) << "of " << made << " files made beside " << replaces << " replaces";
 }
 
 } // namespace

@@ -148,14 +148,18 @@ int CopyCommand(const std::string &in, const std::string &out) {
         ReadLibrary(input, sounds, in);
         bytes = Written(sounds);
     }
+    // A copy over its own input is fine: the library was read whole, and written back it is
+    // the same library.
     ReplaceFile(out, bytes);
     return 0;
 }
 
 namespace {
-// A file that is not there yet is written and noted as added; one that is there is replaced.
+// A file that is not there yet is written and noted as added; one that is there is replaced,
+// unless it is the library being unpacked.
 void WriteEntryFile(const std::string &path, const std::vector<uint8_t> &bytes,
-                    std::vector<std::string> &added) {
+                    const std::string &library, std::vector<std::string> &added) {
+    RefuseOutputOverInputs(path, {library});
     std::error_code error;
     const bool isNew = !std::filesystem::exists(path, error);
     if (isNew)
@@ -164,7 +168,8 @@ void WriteEntryFile(const std::string &path, const std::vector<uint8_t> &bytes,
 }
 
 void UnpackInto(LibraryKind kind, const TGameImages &images, const TGameSounds &sounds,
-                const std::string &dir, std::vector<std::string> &added) {
+                const std::string &library, const std::string &dir,
+                std::vector<std::string> &added) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error || !std::filesystem::is_directory(dir))
@@ -183,7 +188,7 @@ void UnpackInto(LibraryKind kind, const TGameImages &images, const TGameSounds &
             ManifestImage item;
             item.File = EntryFileName(r.Name, "image", ".bmp", taken);
             std::memcpy(item.Name, r.Name, 12);
-            WriteEntryFile(Join(dir, item.File), EncodeBmp(r, h.Palette), added);
+            WriteEntryFile(Join(dir, item.File), EncodeBmp(r, h.Palette), library, added);
             m.Images.push_back(std::move(item));
         }
     } else {
@@ -196,12 +201,13 @@ void UnpackInto(LibraryKind kind, const TGameImages &images, const TGameSounds &
             item.Pan = r.Pan;
             item.Volume = r.Volume;
             item.Format = r.Format;
-            WriteEntryFile(Join(dir, item.File), EncodeWav(r), added);
+            WriteEntryFile(Join(dir, item.File), EncodeWav(r), library, added);
             m.Sounds.push_back(std::move(item));
         }
     }
     const std::string text = FormatManifest(m);
-    WriteEntryFile(Join(dir, "library.txt"), std::vector<uint8_t>(text.begin(), text.end()), added);
+    WriteEntryFile(Join(dir, "library.txt"), std::vector<uint8_t>(text.begin(), text.end()),
+                   library, added);
 }
 } // namespace
 
@@ -229,7 +235,7 @@ int UnpackCommand(const std::string &file, const std::string &dir) {
     }
     std::vector<std::string> added;
     try {
-        UnpackInto(kind, images, sounds, dir, added);
+        UnpackInto(kind, images, sounds, file, dir, added);
     } catch (...) {
         std::error_code ignored;
         if (!made.empty())
@@ -314,6 +320,14 @@ int PackCommand(const std::string &dir, const std::string &out) {
     const std::vector<uint8_t> bytes =
         m.Kind == LibraryKind::Image ? PackImages(m, dir) : PackSounds(m, dir);
     CheckPacked(m.Kind, bytes);
+    // The manifest and every file it names are inputs, unlike a copy's of no use once written
+    // over: `pack d d/library.txt` would lose the manifest.
+    std::vector<std::string> inputs = {manifestPath};
+    for (const ManifestImage &item : m.Images)
+        inputs.push_back(Join(dir, item.File));
+    for (const ManifestSound &item : m.Sounds)
+        inputs.push_back(Join(dir, item.File));
+    RefuseOutputOverInputs(out, inputs);
     ReplaceFile(out, bytes);
     return 0;
 }

@@ -5,7 +5,9 @@
 #include "framework/Stream.h"
 #include "platform/File.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 std::vector<uint8_t> ReadWholeFile(const std::string &path) {
     TFileStream file(path, TFileMode::fmOpenRead);
@@ -32,6 +34,14 @@ void ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes) {
         platform::ReplaceFile(path, bytes.data(), static_cast<int64_t>(bytes.size()));
     if (error)
         throw Exception("Cannot write file \"" + path + "\". " + error.Text());
+}
+
+void RefuseOutputOverInputs(const std::string &out, const std::vector<std::string> &inputs) {
+    for (const std::string &input : inputs) {
+        std::error_code error; // a file that is not there is no input's
+        if (std::filesystem::equivalent(out, input == "-" ? "/dev/stdin" : input, error))
+            throw Exception("\"" + out + "\" would write over the input \"" + input + "\"");
+    }
 }
 
 bool HasExtension(const std::string &path, const std::string &extension) {

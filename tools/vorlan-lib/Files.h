@@ -19,6 +19,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string &path);
 // (platform::ReplaceFile: a device at path is written in place, never replaced by a file).
 void ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes);
 
+// Raises Exception when out is one of the files a command reads (the same file by device and
+// inode, after links; "-" is the standard input): written over, the input would be gone. A
+// missing out is none of them.
+void RefuseOutputOverInputs(const std::string &out, const std::vector<std::string> &inputs);
+
 // "abc" -> true when the path ends in ".abc" in any letter case.
 bool HasExtension(const std::string &path, const std::string &extension);
 
