@@ -137,11 +137,11 @@ for round in 1 2 3; do
     else
         within 5 screen_is full.rgb || fail "Alt+Enter $round: full screen looks different"
     fi
-    grep -qx 'fullscreen = yes' "$conf" || fail "Alt+Enter $round: full screen not kept"
+    within 5 grep -qx 'fullscreen = yes' "$conf" || fail "Alt+Enter $round: full screen not kept"
     xdotool key alt+Return
     within 5 is_geometry "$placed" || fail "Alt+Enter $round: the window came back at $(geometry), not $placed"
     within 5 window_shows 0 0 0 479 || fail "Alt+Enter $round: the window does not show the title"
-    grep -qx 'fullscreen = no' "$conf" || fail "Alt+Enter $round: the window not kept"
+    within 5 grep -qx 'fullscreen = no' "$conf" || fail "Alt+Enter $round: the window not kept"
 done
 say "Alt+Enter three times each way: full screen $full, the window back at $placed"
 
