@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The pictures folder that user-dirs.dirs names (its XDG_PICTURES_DIR line: "$HOME/..." or an
