@@ -88,16 +88,20 @@ expect_refusal() {
     fi
 }
 
-# The game plays: F12 keeps a whole picture in FOLDER, Esc on the title ends it with status 0.
+# The game plays: F12 keeps a whole picture in FOLDER (or, with a LINE given, says that line and
+# keeps none), Esc on the title ends it with status 0.
 expect_play() {
-    local folder=$1 shot
+    local folder=$1 line=${2:-} shot
     if ! within $((30 * slow)) window_there; then
         fail "no window within $((30 * slow)) s"
         finish
         return
     fi
     xdotool search --name '^Vorlan$' windowfocus --sync key F12 2>/dev/null
-    if ! within $((20 * slow)) said "vorlan: screenshot "; then
+    if [ -n "$line" ]; then
+        within $((20 * slow)) said "$line" || fail "F12 did not say: $line"
+        [ -z "$(ls -A "$folder" 2>/dev/null)" ] || fail "a picture after all in $folder"
+    elif ! within $((20 * slow)) said "vorlan: screenshot "; then
         fail "F12 told nothing"
     else
         shot=$(sed -n 's/^vorlan: screenshot //p' "$err" | head -1)
@@ -112,7 +116,8 @@ expect_play() {
     finish
     if [ "$status" != 0 ]; then
         fail "exit $status after Esc"
-    elif grep -qv '^vorlan: ' "$err"; then
+    # (A beep without a sound device is the terminal's bell, on stderr before its line.)
+    elif tr -d '\a' <"$err" | grep -qvi '^vorlan: '; then
         fail "a line on stderr does not name the program"
     elif [ -n "$(find "$folder" -name '.*' 2>/dev/null)" ]; then
         fail "a temporary was left in $folder"
@@ -123,10 +128,12 @@ expect_play() {
 
 # No thread to be had. SDL's event queue needs its timer thread, so the game cannot start: it
 # says so in one line and in its error box, and ends with status 1 once the box is answered.
-# Root is not held by the limit: the case runs as a user id nobody on this machine has.
+# Root is not held by the limit: the case runs as a user id nobody on this machine has, one of
+# this script's own (its process id is no other running script's), as the limit counts every
+# process of the user.
 unprivileged=""
 if [ "$(id -u)" = 0 ]; then
-    for uid in $(seq 61000 61100); do
+    for uid in $((200000000 + $$)) $((300000000 + $$)); do
         getent passwd "$uid" >/dev/null || pgrep -u "$uid" >/dev/null || {
             unprivileged=$uid
             break
@@ -156,6 +163,12 @@ else
     else
         echo "ok     threads (ulimit -u 1: $(head -1 "$err"))"
     fi
+    # One thread beside the game's own, which SDL's timer takes at the start and keeps: the game
+    # plays on without what needs one more (its sound, the screenshots' writer), and F12 says
+    # so in one line.
+    start one-thread "$unprivileged" "ulimit -u 2"
+    expect_play "$work/one-thread/home/Pictures/Vorlan" \
+        "vorlan: no screenshot: no thread to write it on: "
 fi
 
 # Little address space: below what a run needs the game says so, at once (fontconfig and
