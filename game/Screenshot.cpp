@@ -5,6 +5,8 @@
 #include "platform/Folders.h"
 
 #include <cstdio>
+#include <exception>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -37,16 +39,13 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-std::string ReadSmallFile(const std::string &path) {
-    platform::TFileError error;
-    platform::TFile file = platform::TFile::Open(path, platform::TFileAccess::Read, error);
-    if (!file.IsOpen())
-        return "";
+// The exit waits for the thread that reads this: a named pipe or a device in its place would
+// hold it for ever, and counts as no file.
+std::string ReadUserDirs(const std::string &path) {
     std::string text;
-    char buffer[4096];
+    platform::TFileError error;
     // A user-dirs.dirs is a few hundred bytes; more than this is no such file.
-    for (int64_t n; text.size() < 65536 && (n = file.Read(buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
+    platform::ReadPlainFile(path, 65536, text, error);
     return text;
 }
 
@@ -108,7 +107,7 @@ std::string ScreenshotName(const platform::TLocalTime &at, int32_t attempt) {
 TScreenshots::TScreenshots(std::string configHome, std::string home, TReport report,
                            std::string folder)
     : FConfigHome(std::move(configHome)), FHome(std::move(home)), FReport(std::move(report)),
-      FFolder(std::move(folder)), FFolderFound(!FFolder.empty()), FThread([this] { Work(); }) {}
+      FFolder(std::move(folder)), FFolderFound(!FFolder.empty()) {}
 
 TScreenshots::~TScreenshots() {
     {
@@ -116,14 +115,32 @@ TScreenshots::~TScreenshots() {
         FEnding = true;
     }
     FChanged.notify_all();
-    FThread.join();
+    if (FThread.joinable())
+        FThread.join();
 }
 
 void TScreenshots::Take(TIndexedPicture &&picture) {
     TShot shot{std::move(picture), platform::LocalTimeNow()};
+    std::string refused;
     {
         std::lock_guard<std::mutex> lock(FLock);
-        FWaiting.push_back(std::move(shot));
+        if (!FThread.joinable()) {
+            try {
+                FThread = std::thread([this] { Work(); });
+            } catch (const std::system_error &error) {
+                refused = std::string("vorlan: no screenshot: no thread to write it on: ") +
+                          error.code().message();
+            }
+        }
+        if (refused.empty() && FWaiting.size() + (FBusy ? 1 : 0) >= MaxWaiting)
+            refused =
+                "vorlan: no screenshot: " + std::to_string(MaxWaiting) + " are still being written";
+        if (refused.empty())
+            FWaiting.push_back(std::move(shot));
+    }
+    if (!refused.empty()) {
+        FReport(refused);
+        return;
     }
     FChanged.notify_all();
 }
@@ -143,7 +160,17 @@ void TScreenshots::Work() {
         FWaiting.pop_front();
         FBusy = true;
         lock.unlock();
-        Write(shot);
+        // Whatever goes wrong with one picture (no memory for its PNG, say) costs that picture
+        // and its line, never the game.
+        try {
+            try {
+                Write(shot);
+            } catch (const std::exception &error) {
+                FReport(std::string("vorlan: no screenshot: ") + error.what());
+            }
+        } catch (...) {
+            // Not even the line could be made (or told): the picture is gone all the same.
+        }
         lock.lock();
         FBusy = false;
         FChanged.notify_all();
@@ -154,7 +181,7 @@ std::string TScreenshots::Folder() {
     if (!FFolderFound) {
         const std::string userDirs = UserDirsPath(FConfigHome, FHome);
         const std::string pictures =
-            PicturesFolder(userDirs.empty() ? "" : ReadSmallFile(userDirs), FHome);
+            PicturesFolder(userDirs.empty() ? "" : ReadUserDirs(userDirs), FHome);
         FFolder = pictures.empty() ? "" : pictures + "/Vorlan";
         FFolderFound = true;
     }
@@ -172,30 +199,24 @@ void TScreenshots::Write(const TShot &shot) {
         FReport("vorlan: no screenshot: " + folder + ": " + error);
         return;
     }
-    const std::vector<uint8_t> png = EncodeIndexedPng(shot.Picture, error);
+    const std::vector<uint8_t> png =
+        FEncode ? FEncode(shot.Picture, error) : EncodeIndexedPng(shot.Picture, error);
     if (png.empty()) {
         FReport("vorlan: no screenshot: " + error);
         return;
     }
-    // A name nobody has taken: the file is made new, never written over.
+    // Under a name nobody has taken, and whole or not at all: a kill or the end of the game by
+    // a lost display while it is written leaves no part of a picture under a picture's name.
     constexpr int32_t attempts = 100;
-    for (int32_t attempt = 1; attempt <= attempts; ++attempt) {
-        const std::string path = folder + "/" + ScreenshotName(shot.At, attempt);
-        platform::TFileError fileError;
-        platform::TFile file =
-            platform::TFile::Open(path, platform::TFileAccess::CreateNew, fileError);
-        if (fileError.AlreadyExists())
-            continue;
-        if (file.IsOpen()) {
-            const auto size = static_cast<int64_t>(png.size());
-            if (file.Write(png.data(), size, fileError) == size && !(fileError = file.Close())) {
-                FReport("vorlan: screenshot " + path);
-                return;
-            }
-            platform::RemoveFile(path);
-        }
-        FReport("vorlan: no screenshot: " + path + ": " + fileError.Text());
-        return;
-    }
-    FReport("vorlan: no screenshot: " + folder + " has no free name for this moment");
+    std::string path;
+    const platform::TFileError fileError = platform::WriteNewFile(
+        folder, [&shot](int32_t attempt) { return ScreenshotName(shot.At, attempt); }, attempts,
+        png.data(), static_cast<int64_t>(png.size()), path, FWrite);
+    if (!fileError)
+        FReport("vorlan: screenshot " + path);
+    else if (fileError.AlreadyExists())
+        FReport("vorlan: no screenshot: " + folder + " has no free name for this moment");
+    else
+        FReport("vorlan: no screenshot: " + folder + "/" + ScreenshotName(shot.At) + ": " +
+                fileError.Text());
 }

@@ -15,6 +15,7 @@
 #include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/Folders.h"
+#include "platform/Limits.h"
 #include "platform/Process.h"
 #include "vorlan/BuildInfo.h"
 
@@ -50,6 +51,18 @@ int main(int argc, char **argv) {
             return 1;
         }
         return 0;
+    }
+    // Under ulimit -v the libraries fail their allocations in ways of their own, fontconfig and
+    // FluidSynth by a fault: below what a run was measured to need (210 MiB in all, 175 MiB of
+    // it past the start), with room to spare for other machines, the game does not begin.
+    constexpr int64_t addressSpaceNeeded = int64_t{320} << 20;
+    if (const int64_t left = platform::AddressSpaceLeft(); left >= 0 && left < addressSpaceNeeded) {
+        std::fprintf(stderr,
+                     "vorlan: the address space limit (ulimit -v) leaves %lld MiB; the game needs "
+                     "%lld MiB\n",
+                     static_cast<long long>(left >> 20),
+                     static_cast<long long>(addressSpaceNeeded >> 20));
+        return 1;
     }
     const TSystemPlaces places = PlacesOfThisRun(build_info::GamesFolder, build_info::GamesToData);
     // The player's settings file: read once, its faults one line each on stderr; --window and

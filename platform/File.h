@@ -90,4 +90,18 @@ using TWriteFn =
 TFileError ReplaceFile(const std::string &path, const void *data, int64_t size,
                        const TWriteFn &write = {});
 
+// Writes the bytes as a new file in folder, under the first of name(1), name(2), ...
+// name(attempts) that nobody has taken: written whole under a hidden temporary name beside it
+// (".NAME.XXXXXX", never taken for the file itself), synced, then moved to the name that must
+// not be there yet, so that no reader and no kill at any moment meets a part of it. path gets
+// the file's path. A failure leaves nothing behind; all names taken is AlreadyExists.
+TFileError WriteNewFile(const std::string &folder,
+                        const std::function<std::string(int32_t attempt)> &name, int32_t attempts,
+                        const void *data, int64_t size, std::string &path,
+                        const TWriteFn &write = {});
+
+// Reads up to limit bytes of the plain file at path, opened without ever waiting: a named pipe,
+// a device or a folder there counts as no file (false, with error saying why).
+bool ReadPlainFile(const std::string &path, int64_t limit, std::string &text, TFileError &error);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "framework/Exception.h"
 #include "pack/audio/GameMidi.h"
 #include "platform/Audio.h"
+#include "platform/Limits.h"
 
 #include <cctype>
 #include <cstdio>
@@ -128,6 +129,11 @@ std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soun
 
     if (beforeSoundFont)
         beforeSoundFont();
+    // The samples are read by a team of threads, one a processor: under a limit on processes
+    // or address space their making fails, and OpenMP ends the game for it. This thread alone
+    // reads them then (the setting is this thread's own).
+    if (platform::ThreadsAreScarce())
+        platform::KeepOpenMpOnThisThread();
     for (const std::string &path : soundFonts)
         if (IsFile(path) && fluid_synth_sfload(engine->Synth, path.c_str(), 1) != FLUID_FAILED) {
             engine->SoundFont = path;

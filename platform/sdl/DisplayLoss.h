@@ -4,6 +4,7 @@
 namespace platform::sdl {
 // From now on the loss is told in one line of the game's own on stderr, and the game ends with
 // status 1 at once, as Xlib's own handler would end it after its two lines; nothing after it
-// (a score's write) runs.
+// (a score's write) runs. A request the server refuses, where nobody set a handler to hear of
+// it, ends the game as Xlib's own handler would, in one line instead of Xlib's six.
 void TellOfDisplayLossInOneLine();
 } // namespace platform::sdl

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/SurfacePresent.h"
 
+#include "platform/Limits.h"
+
 #include <cstring>
 
 namespace platform::sdl {
@@ -10,6 +12,11 @@ TRenderWish RenderWish() {
         return TRenderWish::Software;
     if (wish && std::strcmp(wish, "gpu") == 0)
         return TRenderWish::Gpu;
+    // Under a limit on address space an OpenGL driver is never tried: what it maps is beyond
+    // knowing ahead (a GPU's driver reserves gigabytes, Mesa's llvmpipe faults when its
+    // allocations fail, a failed GLX context ends the program in Xlib's words).
+    if (AddressSpaceLimit() >= 0)
+        return TRenderWish::Software;
     return TRenderWish::Ask;
 }
 

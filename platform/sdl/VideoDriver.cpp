@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/Video.h"
+
+#include "platform/FontLookup.h"
 #include "platform/sdl/DisplayLoss.h"
 
 #include <SDL.h>
@@ -74,6 +76,10 @@ void StartVideo() {
 }
 
 void SetWindowClass(const std::string &name) {
+    // setenv may move the environment's table and free the old one while another thread reads
+    // it: fontconfig does (through expat's getenv) for the font look-up begun ahead, and faulted
+    // there. That look-up is through first.
+    FinishFontLookupAhead();
     // The video system reads it from the environment when it starts.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshots: where they go, what they are called, and F12 on the real form: the page shown, in
 // the colours shown, as an indexed PNG; a folder that cannot be written costs one line, never the
-// game; and the key is no event a demo could keep.
+// game; and the key is no event a demo could keep. A picture is whole under its name or not
+// there, at most a few wait to be written, and an error while writing is one line.
 #include "game/GameFixture.h"
 #include "game/Screenshot.h"
 #include "game/SyntheticSounds.h"
@@ -11,12 +12,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <new>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -220,4 +226,206 @@ TEST(ScreenshotPlace, WithoutAHomeIsOneLine) {
     }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("vorlan: no screenshot: HOME is not set")) << lines[0];
+}
+
+namespace {
+TIndexedPicture SmallPicture() {
+    return TIndexedPicture{2, 1, {0, 1}, {}};
+}
+
+std::vector<std::string> NamesIn(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const fs::path &file : FilesIn(folder))
+        names.push_back(file.filename().string());
+    return names;
+}
+
+bool AnyPng(const std::vector<std::string> &names) {
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string &name) { return name.ends_with(".png"); });
+}
+} // namespace
+
+// A picture has its name only once it is whole: while its bytes go out, the folder holds one
+// hidden temporary and nothing called .png; a write that fails leaves nothing at all.
+TEST(ScreenshotWrite, WholeUnderItsNameOrNotThere) {
+    test_support::TTempFolder temp("shots");
+    const fs::path folder = temp.Path() / "Vorlan";
+    std::vector<std::string> lines;
+    const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+    TScreenshots shots("", "", keep, folder.string());
+
+    std::vector<std::string> seenWhileWriting;
+    bool failWrite = false;
+    shots.SetWriteForTests([&](platform::TFile &file, const void *data, int64_t count,
+                               platform::TFileError &error) -> int64_t {
+        seenWhileWriting = NamesIn(folder);
+        if (failWrite) {
+            // Half of it goes out, then the disk is full.
+            file.Write(data, count / 2, error);
+            error = platform::TFileError(ENOSPC);
+            return 0;
+        }
+        return file.Write(data, count, error);
+    });
+    shots.Take(SmallPicture());
+    shots.Wait();
+    ASSERT_EQ(seenWhileWriting.size(), 1u);
+    EXPECT_TRUE(seenWhileWriting[0].starts_with(".vorlan-")) << seenWhileWriting[0];
+    EXPECT_FALSE(AnyPng(seenWhileWriting)) << seenWhileWriting[0];
+    const std::vector<std::string> written = NamesIn(folder);
+    ASSERT_EQ(written.size(), 1u) << "the temporary is gone";
+    EXPECT_TRUE(written[0].starts_with("vorlan-") && written[0].ends_with(".png")) << written[0];
+    EXPECT_FALSE(ReadPng(folder / written[0]).Rgb.empty()) << "a whole PNG";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "vorlan: screenshot " + (folder / written[0]).string());
+
+    failWrite = true;
+    shots.Take(SmallPicture());
+    shots.Wait();
+    EXPECT_EQ(NamesIn(folder), written) << "no part of the failed one, no temporary";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].starts_with("vorlan: no screenshot: " + folder.string() + "/vorlan-"))
+        << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(": No space left on device")) << lines[1];
+}
+
+// A name taken already, as a picture or by anything else, is never written over: the next
+// free one is used.
+TEST(ScreenshotWrite, ATakenNameIsLeftAsItIs) {
+    test_support::TTempFolder temp("shots");
+    const fs::path folder = temp.Path();
+    std::string path;
+    const std::string bytes = "new";
+    const auto name = [](int32_t attempt) { return "shot-" + std::to_string(attempt) + ".png"; };
+    std::ofstream(folder / "shot-1.png") << "old";
+    fs::create_directory(folder / "shot-2.png");
+    EXPECT_FALSE(platform::WriteNewFile(folder.string(), name, 3, bytes.data(), 3, path));
+    EXPECT_EQ(path, (folder / "shot-3.png").string());
+    EXPECT_EQ(ReadBytes(folder / "shot-1.png"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(ReadBytes(folder / "shot-3.png"), std::vector<uint8_t>({'n', 'e', 'w'}));
+    // Every name taken: said so, and nothing left behind.
+    const platform::TFileError error =
+        platform::WriteNewFile(folder.string(), name, 3, bytes.data(), 3, path);
+    EXPECT_TRUE(error.AlreadyExists());
+    EXPECT_EQ(NamesIn(folder),
+              std::vector<std::string>({"shot-1.png", "shot-2.png", "shot-3.png"}));
+}
+
+// A folder that takes no pictures in (a stalled network share) holds at most MaxWaiting of
+// them; each press beyond is one line and dropped, and those kept are all written once it moves.
+TEST(ScreenshotWrite, PressesBeyondTheBoundAreDroppedWithOneLineEach) {
+    test_support::TTempFolder temp("shots");
+    std::vector<std::string> lines;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stalled = false, released = false;
+    const auto keep = [&](const std::string &line) {
+        std::lock_guard<std::mutex> hold(lock);
+        lines.push_back(line);
+    };
+    TScreenshots shots("", "", keep, (temp.Path() / "Vorlan").string());
+    shots.SetEncodeForTests([&](const TIndexedPicture &picture, std::string &error) {
+        std::unique_lock<std::mutex> hold(lock);
+        stalled = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return released; });
+        hold.unlock();
+        return EncodeIndexedPng(picture, error);
+    });
+    shots.Take(SmallPicture());
+    {
+        // The first one is under way, and stays there.
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return stalled; });
+    }
+    for (size_t i = 1; i < TScreenshots::MaxWaiting + 3; ++i)
+        shots.Take(SmallPicture());
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const std::string &line : lines)
+            EXPECT_EQ(line, "vorlan: no screenshot: " + std::to_string(TScreenshots::MaxWaiting) +
+                                " are still being written");
+        released = true;
+    }
+    changed.notify_all();
+    shots.Wait();
+    EXPECT_EQ(FilesIn(temp.Path() / "Vorlan").size(), TScreenshots::MaxWaiting);
+    EXPECT_EQ(lines.size(), 3 + TScreenshots::MaxWaiting);
+    // Room again once they are written.
+    shots.Take(SmallPicture());
+    shots.Wait();
+    EXPECT_EQ(FilesIn(temp.Path() / "Vorlan").size(), TScreenshots::MaxWaiting + 1);
+}
+
+// No memory for the PNG (or any other throw on the writer's thread): one line, and both the
+// game and the next screenshot go on.
+TEST_F(Screenshots, AnErrorWhileWritingIsOneLineAndPlayGoesOn) {
+    test_support::TTempFolder temp("shots");
+    std::mutex lock;
+    std::vector<std::string> lines;
+    const auto keep = [&](const std::string &line) {
+        std::lock_guard<std::mutex> hold(lock);
+        lines.push_back(line);
+    };
+    TScreenshots shots("", "", keep, (temp.Path() / "Vorlan").string());
+    bool fail = true;
+    shots.SetEncodeForTests([&fail](const TIndexedPicture &picture, std::string &error) {
+        if (fail)
+            throw std::bad_alloc();
+        return EncodeIndexedPng(picture, error);
+    });
+    settings.Music = false;
+    Create(synthetic::Stream(), synthetic::SoundStream());
+    Start();
+    int taken = 0;
+    form->Screen->OnScreenshot = [&](TIndexedPicture &&shown) {
+        ++taken;
+        shots.Take(std::move(shown));
+    };
+    platform::test_hooks::PushScreenshotKey();
+    ASSERT_TRUE(app->RunUntil([&] { return taken == 1; }, 50));
+    shots.Wait();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "vorlan: no screenshot: std::bad_alloc");
+    EXPECT_TRUE(FilesIn(temp.Path()).empty() || FilesIn(temp.Path() / "Vorlan").empty());
+    EXPECT_TRUE(boxes.empty());
+    const uint64_t presents = form->Screen->PresentCount();
+    ASSERT_TRUE(app->RunUntil([&] { return form->Screen->PresentCount() > presents + 2; }, 50));
+
+    fail = false;
+    platform::test_hooks::PushScreenshotKey();
+    ASSERT_TRUE(app->RunUntil([&] { return taken == 2; }, 50));
+    shots.Wait();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].starts_with("vorlan: screenshot ")) << lines[1];
+    EXPECT_EQ(FilesIn(temp.Path() / "Vorlan").size(), 1u);
+}
+
+// user-dirs.dirs as a named pipe whose writer never writes: reading it would hold the writer's
+// thread, and the end of the game with it. It counts as no file: the picture goes to
+// ~/Pictures, and the screenshots end at once.
+TEST(ScreenshotPlace, ANamedPipeAsUserDirsIsNoFile) {
+    test_support::TTempFolder temp("shots");
+    const fs::path config = temp.Path() / "config";
+    const fs::path home = temp.Path() / "home";
+    fs::create_directories(config);
+    fs::create_directories(home);
+    const fs::path pipe = config / "user-dirs.dirs";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Both ends held here: a writer is there, and never writes.
+    std::fstream writer(pipe, std::ios::in | std::ios::out);
+    ASSERT_TRUE(writer.is_open());
+    std::vector<std::string> lines;
+    {
+        const auto keep = [&lines](const std::string &line) { lines.push_back(line); };
+        TScreenshots shots(config.string(), home.string(), keep);
+        shots.Take(SmallPicture());
+        shots.Wait();
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("vorlan: screenshot " + (home / "Pictures/Vorlan/").string()))
+        << lines[0];
+    EXPECT_EQ(FilesIn(home / "Pictures" / "Vorlan").size(), 1u);
 }
