@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/wayland/ShmPresent.h"
 
+#include "platform/wayland/ConnectionLoss.h"
+
 #include <SDL_syswm.h>
 #include <poll.h>
 #include <wayland-client.h>
@@ -8,13 +10,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace platform::wayland {
 namespace {
-// A frame the compositor does not ask for within this long is not waited for any further: a
-// window it does not show (another workspace, minimised) gets no frame callbacks at all.
+// How long a frame shown outside the frame loop waits for the compositor to ask for it: a
+// window it does not show (another workspace, the screen blanked) gets no frame callbacks at
+// all, and the frame is skipped then.
 constexpr int frameWaitMs = 50;
 // Two buffers are enough where the compositor copies or lets go of the last one at once; a
 // compositor that keeps the shown one until the next arrives needs a third.
@@ -71,6 +76,7 @@ void TShmPresent::FrameDone() {
     if (FFrame)
         wl_callback_destroy(FFrame);
     FFrame = nullptr;
+    FUnanswered = false;
 }
 
 TShmPresent::~TShmPresent() {
@@ -96,38 +102,72 @@ bool TShmPresent::OutputSize(int &w, int &h) {
 }
 
 // Reads what the compositor sent (SDL's events wait on their queue for its next pump) and
-// handles what came for ours, waiting up to timeoutMs for something to arrive.
-bool TShmPresent::Dispatch(int timeoutMs) {
+// handles what came for ours, waiting up to timeoutMs for something to arrive. A broken
+// connection ends the game here.
+void TShmPresent::Dispatch(int timeoutMs) {
     while (wl_display_prepare_read_queue(FDisplay, FQueue) != 0) {
         if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
-            return false;
+            EndIfDisplayLost(FDisplay);
     }
-    wl_display_flush(FDisplay);
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(FDisplay);
+        EndIfDisplayLost(FDisplay);
+    }
     pollfd readable{wl_display_get_fd(FDisplay), POLLIN, 0};
     if (poll(&readable, 1, timeoutMs) > 0) {
         if (wl_display_read_events(FDisplay) < 0)
-            return false;
+            EndIfDisplayLost(FDisplay);
     } else {
         wl_display_cancel_read(FDisplay);
     }
-    return wl_display_dispatch_queue_pending(FDisplay, FQueue) >= 0;
+    if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
+        EndIfDisplayLost(FDisplay);
 }
 
-// The compositor asks for the next frame when the last one is on the screen: presenting before
-// that would only replace a picture nobody saw. This is the wait for the retrace.
-void TShmPresent::WaitForFrame() {
+bool TShmPresent::AnyFree() const {
+    if (FBuffers.size() < mostBuffers)
+        return true;
+    return std::any_of(FBuffers.begin(), FBuffers.end(),
+                       [](const std::unique_ptr<TShmBuffer> &b) { return !b->Busy; });
+}
+
+// The compositor asked for the next frame (its callback for the last one came), and after a
+// frame skipped for want of a buffer, one came back.
+bool TShmPresent::Ready() const {
+    return !FFrame && (!FWantBuffer || AnyFree());
+}
+
+bool TShmPresent::AwaitFrame(int timeoutMs) {
+    if (!FWaitForFrames)
+        return true;
+    Dispatch(0);
+    if (Ready())
+        return true;
+    // One wait only: whatever wakes it may be the window system's own (a key while the window
+    // is hidden), which the caller's messages handle before it asks again.
+    Dispatch(std::max(timeoutMs, 0));
+    return Ready();
+}
+
+bool TShmPresent::WaitUntilReady(int timeoutMs) {
+    // A frame the compositor did not ask for in time: it does not show the window. The frames
+    // after it are skipped at once until it asks again (a fade's hundred steps while hidden
+    // would otherwise take seconds).
+    if (FUnanswered)
+        timeoutMs = 0;
     using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + std::chrono::milliseconds(frameWaitMs);
-    if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
-        return;
-    while (FFrame) {
+    const auto end = clock::now() + std::chrono::milliseconds(timeoutMs);
+    Dispatch(0);
+    while (!Ready()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
-        if (left <= 0 || !Dispatch(static_cast<int>(left)))
-            break;
+        if (left <= 0) {
+            FUnanswered = FFrame != nullptr;
+            return false;
+        }
+        Dispatch(static_cast<int>(left));
     }
-    // Not shown, or the connection broke: the next frame goes without waiting.
-    FrameDone();
+    return true;
 }
 
 TShmBuffer *TShmPresent::FreeBuffer(int32_t w, int32_t h) {
@@ -138,22 +178,33 @@ TShmBuffer *TShmPresent::FreeBuffer(int32_t w, int32_t h) {
     for (auto &buffer : FBuffers)
         if (!buffer->Busy)
             return buffer.get();
-    if (FBuffers.size() < mostBuffers) {
-        auto made = TShmBuffer::Make(FShm, w, h);
-        if (!made)
-            return nullptr;
+    if (FBuffers.size() >= mostBuffers)
+        return nullptr;
+    auto made = TShmBuffer::Make(FShm, w, h);
+    if (made) {
         FBuffers.push_back(std::move(made));
         return FBuffers.back().get();
     }
-    // All held by the compositor: wait for one to come back.
-    for (int tries = 0; tries < 4; ++tries) {
-        if (!Dispatch(frameWaitMs))
-            return nullptr;
-        for (auto &buffer : FBuffers)
-            if (!buffer->Busy)
-                return buffer.get();
+    // The others may come back; with none at all there is nothing to show the game in, and a
+    // game nobody sees is no game.
+    if (FBuffers.empty()) {
+        std::fprintf(stderr, "Vorlan: no memory can be shared with the compositor: %s.\n",
+                     std::strerror(errno));
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     return nullptr;
+}
+
+// A frame not shown: every buffer still misses its rows (or everything), which the next frame
+// that is shown draws with its own.
+void TShmPresent::Skip(int32_t y0, int32_t y1, bool whole) {
+    for (auto &buffer : FBuffers) {
+        if (whole)
+            buffer->Whole = true;
+        else
+            buffer->MarkStale(y0, y1);
+    }
 }
 
 // Brings the buffer to the picture of now: the rows it missed while others were shown, and
@@ -185,11 +236,17 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
         return true;
     if (FFit.W <= 0 || FFit.H <= 0 || FFit.X + FFit.W > w || FFit.Y + FFit.H > h)
         return false;
-    if (FWaitForFrames)
-        WaitForFrame();
-    TShmBuffer *buffer = FreeBuffer(w, h);
-    if (!buffer)
-        return false;
+    // The frame loop waited for the compositor's word already (AwaitFrame); a frame shown from
+    // elsewhere (a fade's steps) waits here, for no longer than a few frames. A frame it did not
+    // ask for in that time, or with every buffer still held, is skipped: nobody would see it.
+    const bool ready = !FWaitForFrames || WaitUntilReady(frameWaitMs);
+    TShmBuffer *buffer = ready ? FreeBuffer(w, h) : nullptr;
+    if (!buffer) {
+        FWantBuffer = ready;
+        Skip(y0, y1, whole);
+        return true;
+    }
+    FWantBuffer = false;
     for (auto &other : FBuffers) {
         if (whole)
             other->Whole = true;
@@ -203,11 +260,14 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
     else
         wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
     if (FWaitForFrames) {
+        // Ready() said the last one came: one callback at a time, never one left behind.
         FFrame = wl_surface_frame(FSurface);
         wl_callback_add_listener(FFrame, &frameListener, this);
     }
     wl_surface_commit(FSurface);
     buffer->Busy = true;
-    return wl_display_flush(FDisplay) >= 0 || errno == EAGAIN;
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN)
+        EndIfDisplayLost(FDisplay);
+    return true;
 }
 } // namespace platform::wayland

@@ -37,6 +37,13 @@ class TShmPresent : public sdl::TProcessorPresent {
     ~TShmPresent() override;
     bool OutputSize(int &w, int &h) override;
     bool Show(int32_t first, int32_t last, bool whole) override;
+    // Waits up to timeoutMs for the compositor to ask for the next frame (its callback for the
+    // last one), and after a frame skipped with every buffer held, for one to come back: true
+    // when the next frame may be made now, false when the time ran out or something else came
+    // from the compositor first (the window system's own events: the caller handles them and
+    // asks again). True at once without waitForFrames. A frame is shown only when it is asked
+    // for: a window the compositor does not show gets no callbacks, and is drawn no more.
+    bool AwaitFrame(int timeoutMs);
 
     // Called by the registry's listener.
     void Announced(wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
@@ -45,9 +52,14 @@ class TShmPresent : public sdl::TProcessorPresent {
   private:
     TShmPresent(SDL_Window *window, int32_t width, int32_t height)
         : TProcessorPresent(width, height), FWindow(window) {}
-    bool Dispatch(int timeoutMs);
-    void WaitForFrame();
+    void Dispatch(int timeoutMs);
+    bool AnyFree() const;
+    bool Ready() const;
+    bool WaitUntilReady(int timeoutMs);
+    // A buffer to draw into; nullptr while all are held. With none at all and none to be made,
+    // the game ends in one line (status 1).
     TShmBuffer *FreeBuffer(int32_t w, int32_t h);
+    void Skip(int32_t y0, int32_t y1, bool whole);
     void Draw(TShmBuffer &buffer, int32_t y0, int32_t y1);
 
     SDL_Window *FWindow;
@@ -61,7 +73,12 @@ class TShmPresent : public sdl::TProcessorPresent {
     wl_surface *FSurface = nullptr;
     bool FDamageInBuffer = false;
     bool FWaitForFrames = true;
+    // The frame callback of the last frame shown, until the compositor answers it.
     wl_callback *FFrame = nullptr;
+    // The callback did not come in time for a frame shown outside the frame loop.
+    bool FUnanswered = false;
+    // The last frame was skipped with every buffer held: the next waits for one to come back.
+    bool FWantBuffer = false;
     std::vector<std::unique_ptr<TShmBuffer>> FBuffers;
 };
 } // namespace platform::wayland
