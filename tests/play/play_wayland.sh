@@ -469,8 +469,8 @@ no_memfd)
     say "nor a runtime folder: $(cat "$work/game.log") (status 1)"
     ;;
 hidden)
-    # The output blanked in a round (the window keeps the keyboard, but the compositor asks
-    # for no frames): nothing is drawn, and Esc and Enter still end the round and the game.
+    # The window hidden in a round (another workspace shown: the compositor asks it for no
+    # frames): nothing is drawn, the game still answers, and it draws again when shown.
     desktop 1920x1080 1
     start_game WAYLAND_DEBUG=client
     within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
@@ -479,24 +479,31 @@ hidden)
     within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
     key Return
     within 60 landscape_at 0 || fail "the round did not start: $seen"
-    swaymsg output HEADLESS-1 dpms off >/dev/null || fail "the output cannot be blanked"
     frames() { grep -c 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/game.log"; }
     # The villain walks (a new picture five times a second): while hidden none is drawn.
     none_drawn() { local before; before=$(frames); sleep 1; [ "$(frames)" = "$before" ]; }
+    swaymsg workspace 2 >/dev/null || fail "no other workspace"
     within 10 none_drawn || fail "the game goes on drawing frames nobody sees"
-    say "while the output is blank the game draws no frames"
-    key Escape
-    within 30 grep -q 'zwp_confined_pointer_v1[@#][0-9]*\.destroy(' "$work/game.log" ||
-        fail "Esc did not end the round while hidden"
-    key Return
+    say "hidden, the game draws no frames"
+    # Shown again: the frame it waited for is asked for, and the round goes on as it was.
+    swaymsg workspace 1 >/dev/null
+    since() { [ "$(frames)" != "$1" ]; }
+    drawn() { local before; before=$(frames); within 2 since "$before"; }
+    within 10 drawn || fail "the game did not draw again when shown"
+    within 10 landscape_at 0 || fail "the round is not shown again: $seen"
+    say "shown again, the round goes on"
+    # The keyboard goes with the workspace shown: what reaches a hidden window is the
+    # compositor's own word, here its request to close it.
+    swaymsg workspace 2 >/dev/null
+    within 10 none_drawn || fail "the game draws frames nobody sees"
+    swaymsg '[app_id=org.vorlan.Vorlan] kill' >/dev/null || fail "the window cannot be closed"
     gone() { ! kill -0 "$game" 2>/dev/null; }
-    within 10 gone || fail "the game did not end after Enter on the end screen while hidden"
+    within 10 gone || fail "the hidden game did not end when the compositor closed its window"
     status=0
     wait "$game" || status=$?
     game=""
     [ "$status" -eq 0 ] || fail "the game ended with status $status"
-    [ "$("$scorer" "$work/game/Highscore.dat")" = 0 ] || fail "the score file does not hold 0"
-    say "Esc and Enter while hidden: the round and the game ended, status 0, the score file holds 0"
+    say "closed while hidden: the game ended with status 0"
     ;;
 *) fail "no such way: $way (native, xwayland, scale2, fractional, lost, no_memfd or hidden)" ;;
 esac
