@@ -79,7 +79,8 @@ void TGameScreen::AppIdle(bool &done) {
     done = false;
     // Where the compositor says when to draw (Wayland), the frame is made when it asks for one:
     // meanwhile the messages and the timers go on, and a window it does not show costs nothing.
-    if (FVideo && Application) {
+    // The time is read only when there is a wait: a demo's clock counts every look at it.
+    if (FVideo && Application && !FVideo->AwaitFrame(0)) {
         const int untilTick = Application->Timers().MsUntilNextTick(platform::Clock().NowMs());
         if (!FVideo->AwaitFrame(untilTick < 0 ? FrameWaitMs : std::min(untilTick, FrameWaitMs)))
             return;

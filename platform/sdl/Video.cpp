@@ -463,7 +463,11 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
         F->Valid && std::memcmp(colours, F->Colours.data(), sizeof F->Colours) == 0;
     int32_t first = 0, last = F->Height - 1;
     if (sameColours && !ChangedRows(*F, page, pitch, first, last)) {
-        F->Pacer.SkipPresent();
+        // On Wayland the rest goes to the compositor's next frame, not to a phase of our own.
+        if (F->Wayland)
+            Clock().PacingSleepUs(F->Wayland->UsUntilNextFrame(F->Pacer.PeriodUs()));
+        else
+            F->Pacer.SkipPresent();
         return TPresented::Unchanged;
     }
     if (F->Page.empty())

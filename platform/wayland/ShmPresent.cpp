@@ -77,6 +77,16 @@ void TShmPresent::FrameDone() {
         wl_callback_destroy(FFrame);
     FFrame = nullptr;
     FUnanswered = false;
+    FLastDone = std::chrono::steady_clock::now();
+}
+
+uint64_t TShmPresent::UsUntilNextFrame(uint64_t periodUs) const {
+    using namespace std::chrono;
+    if (!FWaitForFrames || periodUs == 0 || FLastDone == steady_clock::time_point{})
+        return periodUs;
+    const auto since =
+        static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now() - FLastDone).count());
+    return periodUs - since % periodUs;
 }
 
 TShmPresent::~TShmPresent() {

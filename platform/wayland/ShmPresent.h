@@ -2,9 +2,15 @@
 #pragma once
 // The present for Wayland where the graphics are drawn on the processor: the filled picture
 // made straight into buffers of shared memory that are attached to SDL's own window surface,
-// only the changed band marked as damaged, one frame at a time as the compositor asks for it.
+// one frame at a time as the compositor asks for it (its frame callback paces the frames: no
+// timer of ours beside it; a window it does not show is asked for none and draws none).
 // SDL's window surface goes through an OpenGL ES texture on Wayland, a whole-window copy and
 // draw on a software rasteriser for every frame; here nothing is copied but the changed rows.
+// Only the changed band is damaged here, but that is not what the compositor sees: SDL (2.22
+// to 2.32) keeps a frame callback of its own on the surface and at each one damages the whole
+// surface, and that damage goes with our next commit. So the compositor reads the whole window
+// at every frame whatever is damaged here (sway 1.7 with pixman on 1920x1080: well under 1 % of
+// a core for it, bench/wayland_load.sh); the band matters only where SDL does not do so.
 // The buffers have the window's real pixels (on a scaled output, the output's own pixels):
 // SDL sets the surface's scale for them (its high-DPI window). At a fractional scale SDL gives
 // the surface a viewport of its own (2.26 with the scale guessed from the output's sizes, 2.32
@@ -15,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +51,10 @@ class TShmPresent : public sdl::TProcessorPresent {
     // asks again). True at once without waitForFrames. A frame is shown only when it is asked
     // for: a window the compositor does not show gets no callbacks, and is drawn no more.
     bool AwaitFrame(int timeoutMs);
+    // How long a frame with nothing new to show rests: to where the compositor's next frame
+    // falls, counted from its last callback in periods of periodUs (a whole period before the
+    // first one).
+    uint64_t UsUntilNextFrame(uint64_t periodUs) const;
 
     // Called by the registry's listener.
     void Announced(wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
@@ -79,6 +90,8 @@ class TShmPresent : public sdl::TProcessorPresent {
     bool FUnanswered = false;
     // The last frame was skipped with every buffer held: the next waits for one to come back.
     bool FWantBuffer = false;
+    // When the compositor last asked for a frame: its phase, for the frames that show nothing new.
+    std::chrono::steady_clock::time_point FLastDone{};
     std::vector<std::unique_ptr<TShmBuffer>> FBuffers;
 };
 } // namespace platform::wayland
