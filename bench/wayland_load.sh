@@ -1,10 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The game's frame rate under a headless sway while every core is busy: a round natively and
-# through XWayland, at scale 1 (1920x1080) and scale 2 (3840x2160 pixels), with the pointer
-# moving all along (a new picture every frame); then the share of a core the game takes while
-# its window is hidden on another workspace. Frames a second are the game's presents (its
-# VORLAN_STATS lines); the shares of a core are utime+stime from /proc over the window.
+# through XWayland, at scale 1 (1920x1080) and scale 2 (3840x2160 pixels), the pointer pushed
+# against the side edges in turn (the landscape scrolls a step every frame, so every frame
+# shows something new); then the share of a core the game takes while its window is hidden on
+# another workspace. Frames a second are the game's presents (its VORLAN_STATS lines); the
+# shares of a core (the game's, sway's) are utime+stime from /proc over the window.
 # Not part of the tests: speed is measured here, never asserted.
 #   bench/wayland_load.sh [BUILD_DIR [SECONDS]]     (default build/, 10 s a run)
 # LOAD=N busy loops (default one a core); CPUS=0,1 runs everything (the busy loops, sway, the
@@ -61,11 +62,12 @@ run() { # native|x11 SIZE SCALE
     p0=$(presents) g0=$(cpu_ticks "$game") s0=$(cpu_ticks "$sway") t0=$(now_us)
     local end=$(($(now_us) + seconds * 1000000))
     while [ "$(now_us)" -lt "$end" ]; do
-        i=$((i + 1))
-        local x=$((uw / 4 + (i * 37) % (uw / 2))) y=$((uh / 4 + (i * 23) % (uh / 2)))
+        # Against a side edge the landscape scrolls ten pixels a frame: every frame is new.
+        i=$((1 - i))
+        local x=$((i * (uw - 1))) y=$((uh / 3))
         if [ "$way" = x11 ]; then as_sway_user xdotool mousemove "$x" "$y"
         else input move "$x" "$y" "$uw" "$uh"; fi
-        sleep 0.02
+        sleep 1
     done
     p1=$(presents) g1=$(cpu_ticks "$game") s1=$(cpu_ticks "$sway") t1=$(now_us)
     awk -v p=$((p1 - p0)) -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v k="$ticks" \

@@ -78,6 +78,9 @@ void TShmPresent::FrameDone() {
     FFrame = nullptr;
     FUnanswered = false;
     FLastDone = std::chrono::steady_clock::now();
+    // The next frame is drawn already: it goes at once, the work done while we waited.
+    if (FHeld)
+        Commit(*FHeld, FHeldY0, FHeldY1, FHeldWhole);
 }
 
 uint64_t TShmPresent::UsUntilNextFrame(uint64_t periodUs) const {
@@ -141,10 +144,10 @@ bool TShmPresent::AnyFree() const {
                        [](const std::unique_ptr<TShmBuffer> &b) { return !b->Busy; });
 }
 
-// The compositor asked for the next frame (its callback for the last one came), and after a
+// No frame drawn waits for the compositor to ask for it (the next may be made), and after a
 // frame skipped for want of a buffer, one came back.
 bool TShmPresent::Ready() const {
-    return !FFrame && (!FWantBuffer || AnyFree());
+    return !FHeld && (!FWantBuffer || AnyFree());
 }
 
 bool TShmPresent::AwaitFrame(int timeoutMs) {
@@ -172,7 +175,7 @@ bool TShmPresent::WaitUntilReady(int timeoutMs) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
         if (left <= 0) {
-            FUnanswered = FFrame != nullptr;
+            FUnanswered = FHeld != nullptr;
             return false;
         }
         Dispatch(static_cast<int>(left));
@@ -181,10 +184,14 @@ bool TShmPresent::WaitUntilReady(int timeoutMs) {
 }
 
 TShmBuffer *TShmPresent::FreeBuffer(int32_t w, int32_t h) {
-    // Buffers of another size went with the window's old size.
+    // Buffers of another size went with the window's old size, a frame held in one with them.
+    if (FHeld && (FHeld->Width() != w || FHeld->Height() != h))
+        FHeld = nullptr;
     std::erase_if(FBuffers, [&](const std::unique_ptr<TShmBuffer> &b) {
         return b->Width() != w || b->Height() != h;
     });
+    if (FHeld)
+        return FHeld;
     for (auto &buffer : FBuffers)
         if (!buffer->Busy)
             return buffer.get();
@@ -237,6 +244,26 @@ void TShmPresent::Draw(TShmBuffer &buffer, int32_t y0, int32_t y1) {
     buffer.StaleLast = -1;
 }
 
+void TShmPresent::Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole) {
+    FHeld = nullptr;
+    wl_surface_attach(FSurface, buffer.Buffer(), 0, 0);
+    if (whole || !FDamageInBuffer)
+        wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
+    else
+        wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
+    if (FWaitForFrames) {
+        // Only ever one: a frame is committed when the last callback came, or with none out.
+        if (FFrame)
+            wl_callback_destroy(FFrame);
+        FFrame = wl_surface_frame(FSurface);
+        wl_callback_add_listener(FFrame, &frameListener, this);
+    }
+    wl_surface_commit(FSurface);
+    buffer.Busy = true;
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN)
+        EndIfDisplayLost(FDisplay);
+}
+
 bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
     int w = 0, h = 0;
     if (!OutputSize(w, h))
@@ -246,13 +273,16 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
         return true;
     if (FFit.W <= 0 || FFit.H <= 0 || FFit.X + FFit.W > w || FFit.Y + FFit.H > h)
         return false;
-    // The frame loop waited for the compositor's word already (AwaitFrame); a frame shown from
-    // elsewhere (a fade's steps) waits here, for no longer than a few frames. A frame it did not
-    // ask for in that time, or with every buffer still held, is skipped: nobody would see it.
-    const bool ready = !FWaitForFrames || WaitUntilReady(frameWaitMs);
-    TShmBuffer *buffer = ready ? FreeBuffer(w, h) : nullptr;
+    // The frame loop waited already (AwaitFrame) for the frame drawn before to go; a frame
+    // shown from elsewhere (a fade's steps) waits here, a few frames at most. Should it still
+    // wait then (the window not shown), this picture replaces it in the same buffer.
+    if (FHeld && FWaitForFrames)
+        WaitUntilReady(frameWaitMs);
+    const bool held = FHeld != nullptr;
+    TShmBuffer *buffer = FreeBuffer(w, h);
     if (!buffer) {
-        FWantBuffer = ready;
+        // Every buffer held by the compositor: this frame is skipped, the next shows it.
+        FWantBuffer = true;
         Skip(y0, y1, whole);
         return true;
     }
@@ -264,20 +294,22 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
             other->MarkStale(y0, y1);
     }
     Draw(*buffer, y0, y1);
-    wl_surface_attach(FSurface, buffer->Buffer(), 0, 0);
-    if (whole || !FDamageInBuffer)
-        wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
-    else
-        wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
-    if (FWaitForFrames) {
-        // Ready() said the last one came: one callback at a time, never one left behind.
-        FFrame = wl_surface_frame(FSurface);
-        wl_callback_add_listener(FFrame, &frameListener, this);
+    if (held && FHeld) {
+        FHeldY0 = std::min(FHeldY0, y0);
+        FHeldY1 = std::max(FHeldY1, y1);
+        FHeldWhole = FHeldWhole || whole;
+    } else {
+        FHeldY0 = y0;
+        FHeldY1 = y1;
+        FHeldWhole = whole;
     }
-    wl_surface_commit(FSurface);
-    buffer->Busy = true;
-    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN)
-        EndIfDisplayLost(FDisplay);
+    // Drawn ahead of the compositor's word while it still shows the last frame: it goes when
+    // the word comes (FrameDone), at once otherwise.
+    if (FWaitForFrames && FFrame) {
+        FHeld = buffer;
+        return true;
+    }
+    Commit(*buffer, FHeldY0, FHeldY1, FHeldWhole);
     return true;
 }
 } // namespace platform::wayland

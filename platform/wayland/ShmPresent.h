@@ -44,12 +44,13 @@ class TShmPresent : public sdl::TProcessorPresent {
     ~TShmPresent() override;
     bool OutputSize(int &w, int &h) override;
     bool Show(int32_t first, int32_t last, bool whole) override;
-    // Waits up to timeoutMs for the compositor to ask for the next frame (its callback for the
-    // last one), and after a frame skipped with every buffer held, for one to come back: true
-    // when the next frame may be made now, false when the time ran out or something else came
-    // from the compositor first (the window system's own events: the caller handles them and
-    // asks again). True at once without waitForFrames. A frame is shown only when it is asked
-    // for: a window the compositor does not show gets no callbacks, and is drawn no more.
+    // A frame is drawn while the compositor still shows the last one, and committed the moment
+    // its callback asks for the next. This waits up to timeoutMs for the frame drawn so to go
+    // (and after a frame skipped with every buffer held, for one to come back): true when the
+    // next frame may be made now, false when the time ran out or something else came from the
+    // compositor first (the window system's own events: the caller handles them and asks
+    // again). True at once without waitForFrames. A window the compositor does not show gets
+    // no callbacks: its frame waits, and no other is made.
     bool AwaitFrame(int timeoutMs);
     // How long a frame with nothing new to show rests: to where the compositor's next frame
     // falls, counted from its last callback in periods of periodUs (a whole period before the
@@ -71,6 +72,7 @@ class TShmPresent : public sdl::TProcessorPresent {
     // the game ends in one line (status 1).
     TShmBuffer *FreeBuffer(int32_t w, int32_t h);
     void Skip(int32_t y0, int32_t y1, bool whole);
+    void Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole);
     void Draw(TShmBuffer &buffer, int32_t y0, int32_t y1);
 
     SDL_Window *FWindow;
@@ -86,6 +88,12 @@ class TShmPresent : public sdl::TProcessorPresent {
     bool FWaitForFrames = true;
     // The frame callback of the last frame shown, until the compositor answers it.
     wl_callback *FFrame = nullptr;
+    // The next frame, drawn while the compositor still shows the last one, and its rows: it is
+    // committed as soon as the compositor asks for a frame.
+    TShmBuffer *FHeld = nullptr;
+    int32_t FHeldY0 = 0;
+    int32_t FHeldY1 = -1;
+    bool FHeldWhole = false;
     // The callback did not come in time for a frame shown outside the frame loop.
     bool FUnanswered = false;
     // The last frame was skipped with every buffer held: the next waits for one to come back.
