@@ -33,16 +33,22 @@ cleanup() {
 trap cleanup EXIT
 
 presents() { grep -o 'presents=[0-9]*' "$work/game.log" | tail -1 | cut -d= -f2; }
+attached() { grep -c 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/game.log"; }
 # One run: sway of SIZE at SCALE, the game started (native or x11), a round, the pointer moved
 # for SECONDS; prints the game's frames a second and the shares of a core of the game and sway.
-run() { # native|x11 SIZE SCALE
-    local way=$1 size=$2 scale=$3 w h
+run() { # native|x11 SIZE SCALE [window]
+    local way=$1 size=$2 scale=$3 window=${4:-} w h
     w=${size%x*} h=${size#*x}
     start_sway "$work" "$size" "$scale" "$([ "$way" = x11 ] && echo xwayland)" || return 1
     start_input "$build/tests/play/play_input" "$work" || return 1
     rm -rf "$work/game" && mkdir -p "$work/game" && cp "$build/Vorlan" "$work/game/"
+    # In a window (sway tiles it over the output) the compositor draws it into the output's
+    # picture; in full screen it may hand the game's buffer to the output as it is.
+    mkdir -p "$XDG_CONFIG_HOME/vorlan"
+    [ -n "$window" ] && echo "fullscreen = no" >"$XDG_CONFIG_HOME/vorlan/vorlan.conf"
     local as=() driver=()
-    [ "$way" = x11 ] && driver=(SDL_VIDEODRIVER=x11)
+    # Natively the frames shown are counted too: the buffers attached (WAYLAND_DEBUG's lines).
+    if [ "$way" = x11 ]; then driver=(SDL_VIDEODRIVER=x11); else driver=(WAYLAND_DEBUG=client); fi
     if [ "$way" = x11 ] && [ -n "$sway_user" ]; then
         chown -R "$sway_user:" "$work/game" "$XDG_CONFIG_HOME" 2>/dev/null
         as=("${sway_run_as[@]}")
@@ -58,8 +64,8 @@ run() { # native|x11 SIZE SCALE
     if [ "$way" = x11 ]; then as_sway_user xdotool mousemove $((uw / 2)) $((uh / 2)) key Return
     else input key Return; fi
     sleep 2
-    local p0 g0 s0 t0 p1 g1 s1 t1 i=0
-    p0=$(presents) g0=$(cpu_ticks "$game") s0=$(cpu_ticks "$sway") t0=$(now_us)
+    local a0 a1 p0 g0 s0 t0 p1 g1 s1 t1 i=0
+    a0=$(attached) p0=$(presents) g0=$(cpu_ticks "$game") s0=$(cpu_ticks "$sway") t0=$(now_us)
     local end=$(($(now_us) + seconds * 1000000))
     while [ "$(now_us)" -lt "$end" ]; do
         # Against a side edge the landscape scrolls ten pixels a frame: every frame is new.
@@ -67,13 +73,15 @@ run() { # native|x11 SIZE SCALE
         local x=$((i * (uw - 1))) y=$((uh / 3))
         if [ "$way" = x11 ]; then as_sway_user xdotool mousemove "$x" "$y"
         else input move "$x" "$y" "$uw" "$uh"; fi
-        sleep 1
+        # Half a second a side: the scroll (ten pixels a frame) never reaches its end.
+        sleep 0.5
     done
-    p1=$(presents) g1=$(cpu_ticks "$game") s1=$(cpu_ticks "$sway") t1=$(now_us)
-    awk -v p=$((p1 - p0)) -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v k="$ticks" \
-        -v name="$way $size scale $scale" 'BEGIN {
-        printf "%-28s %6.1f frames/s   game %5.1f %% of a core   sway %5.1f %%\n",
-            name, p / (t / 1e6), 100 * g / k / (t / 1e6), 100 * s / k / (t / 1e6) }'
+    a1=$(attached) p1=$(presents) g1=$(cpu_ticks "$game") s1=$(cpu_ticks "$sway") t1=$(now_us)
+    awk -v a=$((a1 - a0)) -v x="$way" -v p=$((p1 - p0)) -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v k="$ticks" \
+        -v name="$way${window:+ $window} $size scale $scale" 'BEGIN {
+        shown = x == "x11" ? "      " : sprintf("%6.1f", a / (t / 1e6))
+        printf "%-26s %6.1f presents/s, %s shown/s   game %5.1f %% of a core   sway %5.1f %%\n",
+            name, p / (t / 1e6), shown, 100 * g / k / (t / 1e6), 100 * s / k / (t / 1e6) }'
     if [ "$way" = native ] && [ "$scale" = 1 ]; then
         # Hidden: another workspace shown for SECONDS * 2.
         swaymsg workspace 2 >/dev/null
@@ -96,7 +104,8 @@ for _ in $(seq "${LOAD:-$(nproc)}"); do
 done
 sleep 2
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-for args in "native 1920x1080 1" "x11 1920x1080 1" "native 3840x2160 2" "x11 3840x2160 2"; do
+for args in "native 1920x1080 1" "x11 1920x1080 1" "native 3840x2160 2" "x11 3840x2160 2" \
+    "native 1920x1080 1 window" "native 3840x2160 2 window"; do
     # shellcheck disable=SC2086
     run $args
 done
