@@ -8,15 +8,19 @@
 #include <cstdlib>
 
 namespace platform::wayland {
-void EndIfDisplayLost(wl_display *display) {
-    // The client library keeps the first error of the connection for good: a read or a write
-    // that failed (the compositor gone) or an error the compositor sent before closing it.
-    if (!display || wl_display_get_error(display) == 0)
-        return;
+void EndAsDisplayLost() {
     // The same words as the X server's loss: to the player both are the display gone.
     std::fputs("Vorlan: the connection to the display was lost.\n", stderr);
     std::fflush(stderr);
     std::_Exit(1);
+}
+
+void EndIfDisplayLost(wl_display *display) {
+    // The client library keeps the first error of the connection for good: a read that failed
+    // (the compositor gone) or an error the compositor sent before closing it. (Not a write
+    // that met a closed socket: that is left for the read to tell.)
+    if (display && wl_display_get_error(display) != 0)
+        EndAsDisplayLost();
 }
 
 void EndIfWindowDisplayLost(SDL_Window *window) {

@@ -9,6 +9,8 @@
 struct wl_display;
 
 namespace platform::wayland {
+// Ends the game so: the connection is known to be broken (a write to it failed for good).
+[[noreturn]] void EndAsDisplayLost();
 // Ends the game so when the connection to the display has broken; returns otherwise.
 void EndIfDisplayLost(wl_display *display);
 // The same for the window's display, where the window is a Wayland one.

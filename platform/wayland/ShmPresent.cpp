@@ -119,12 +119,16 @@ bool TShmPresent::OutputSize(int &w, int &h) {
 // connection ends the game here.
 void TShmPresent::Dispatch(int timeoutMs) {
     while (wl_display_prepare_read_queue(FDisplay, FQueue) != 0) {
-        if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
+        if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0) {
             EndIfDisplayLost(FDisplay);
+            return;
+        }
     }
+    // A write that fails for good (EPIPE: the compositor gone) sets no error on the display:
+    // the read that would tell it must not follow a cancelled one (it would wait for ever).
     if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
         wl_display_cancel_read(FDisplay);
-        EndIfDisplayLost(FDisplay);
+        EndAsDisplayLost();
     }
     pollfd readable{wl_display_get_fd(FDisplay), POLLIN, 0};
     if (poll(&readable, 1, timeoutMs) > 0) {
@@ -137,9 +141,9 @@ void TShmPresent::Dispatch(int timeoutMs) {
         EndIfDisplayLost(FDisplay);
 }
 
+// One of the buffers made is back from the compositor. (Not "one could be made": after a
+// buffer that could not be made, the loop would only fail again at once.)
 bool TShmPresent::AnyFree() const {
-    if (FBuffers.size() < mostBuffers)
-        return true;
     return std::any_of(FBuffers.begin(), FBuffers.end(),
                        [](const std::unique_ptr<TShmBuffer> &b) { return !b->Busy; });
 }
@@ -261,7 +265,7 @@ void TShmPresent::Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole)
     wl_surface_commit(FSurface);
     buffer.Busy = true;
     if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN)
-        EndIfDisplayLost(FDisplay);
+        EndAsDisplayLost();
 }
 
 bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {

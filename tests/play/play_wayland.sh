@@ -438,8 +438,10 @@ lost)
     ;;
 no_memfd)
     # memfd_create refused (a sandbox): the buffers are unlinked files in the runtime folder.
+    # Only the game's own memfds fail: the libraries' fallbacks are theirs (with every memfd
+    # refused, about one start in forty crashed before the window came, inside a library).
     desktop 1920x1080 1
-    start_game LD_PRELOAD="$no_memfd"
+    start_game LD_PRELOAD="$no_memfd" VORLAN_FAIL_MEMFD_NAME=vorlan-picture
     within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
         fail "no full-screen game window without memfd_create (the compositor says: ${state:-nothing})"
     move_in
@@ -456,7 +458,7 @@ no_memfd)
     leftover=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'vorlan-*')
     [ -z "$leftover" ] || fail "files left in the runtime folder: $leftover"
     # Nor a runtime folder to make a file in: one line, and an end with status 1.
-    start_game LD_PRELOAD="$no_memfd" XDG_RUNTIME_DIR="$work/none" \
+    start_game LD_PRELOAD="$no_memfd" VORLAN_FAIL_MEMFD_NAME=vorlan-picture XDG_RUNTIME_DIR="$work/none" \
         WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
     within 20 gone || fail "the game went on with no memory to share with the compositor"
     status=0
@@ -485,11 +487,12 @@ hidden)
     swaymsg workspace 2 >/dev/null || fail "no other workspace"
     within 10 none_drawn || fail "the game goes on drawing frames nobody sees"
     say "hidden, the game draws no frames"
-    # Shown again: the frame it waited for is asked for, and the round goes on as it was.
+    # Shown again: the frame it waited for is asked for, the window drawn whole again (the
+    # villain may be on the half of the landscape not shown: nothing else need change).
+    hidden_frames=$(frames)
     swaymsg workspace 1 >/dev/null
     since() { [ "$(frames)" != "$1" ]; }
-    drawn() { local before; before=$(frames); within 2 since "$before"; }
-    within 10 drawn || fail "the game did not draw again when shown"
+    within 10 since "$hidden_frames" || fail "the game did not draw again when shown"
     within 10 landscape_at 0 || fail "the round is not shown again: $seen"
     say "shown again, the round goes on"
     # The keyboard goes with the workspace shown: what reaches a hidden window is the
