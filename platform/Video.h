@@ -74,6 +74,12 @@ class TVideo {
     // be drawn anew (the first frame, an expose, a size or mode change, the focus back, a new
     // texture).
     TPresented Present(const uint8_t *page, int32_t pitch, const uint32_t *colours);
+    // Where the compositor says when to draw (Wayland, presents drawn on the processor), waits
+    // up to timeoutMs for it to ask for the next frame: false when the time ran out or the
+    // window system's events came in first (handle them and ask again); a window it does not
+    // show is not asked for frames, and so costs no drawing. Elsewhere true at once (the
+    // present waits for the retrace itself), and so without WaitForRetrace.
+    bool AwaitFrame(int timeoutMs);
     // The next present shows the whole picture, changed or not.
     void Invalidate();
     // Makes the picture's texture anew after the renderer lost it; false when it cannot.

@@ -9,6 +9,7 @@
 #include "platform/Events.h"
 #include "platform/Video.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -65,11 +66,25 @@ void TGameScreen::Flip() {
     Present(*FFront);
 }
 
+namespace {
+// The longest wait for the compositor's word before the loop looks at its messages again: a
+// window that is not shown gets none, and its timers still tick.
+constexpr int FrameWaitMs = 250;
+} // namespace
+
 void TGameScreen::AppIdle(bool &done) {
     // Not set up: nothing to draw, so the loop may sleep until something happens.
     if (!FInitialized)
         return;
     done = false;
+    // Where the compositor says when to draw (Wayland), the frame is made when it asks for one:
+    // meanwhile the messages and the timers go on, and a window it does not show costs nothing.
+    // The time is read only when there is a wait: a demo's clock counts every look at it.
+    if (FVideo && Application && !FVideo->AwaitFrame(0)) {
+        const int untilTick = Application->Timers().MsUntilNextTick(platform::Clock().NowMs());
+        if (!FVideo->AwaitFrame(untilTick < 0 ? FrameWaitMs : std::min(untilTick, FrameWaitMs)))
+            return;
+    }
     try {
         if (OnFlip)
             OnFlip(this);

@@ -6,6 +6,7 @@
 #include "platform/sdl/CurrentWindow.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/InjectedEvents.h"
+#include "platform/wayland/ConnectionLoss.h"
 
 #include <SDL.h>
 
@@ -74,6 +75,9 @@ void ToggleFullscreen() {
 bool Translate(const SDL_Event &event, TEvent &out) {
     switch (event.type) {
     case SDL_QUIT:
+        // SDL's Wayland driver quits when the compositor's connection breaks: that is the
+        // display lost, as on X11, not the player closing the window.
+        wayland::EndIfWindowDisplayLost(sdl::CurrentSdlWindow());
         out.Kind = TEventKind::Quit;
         return true;
     case SDL_WINDOWEVENT:

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,9 @@ struct TVideo::TState {
     // Where the processor draws the graphics: the picture made on it and put in the window's
     // own pixels (or on Wayland our own buffers), without a renderer.
     std::unique_ptr<sdl::TProcessorPresent> Surface;
+    // The same, where it is our Wayland buffers' present: the compositor's frame callbacks pace
+    // the frames then, and no pacer of ours sleeps beside them.
+    wayland::TShmPresent *Wayland = nullptr;
     int32_t Width = 0;
     int32_t Height = 0;
     bool IntegerScale = false;
@@ -58,6 +62,7 @@ struct TVideo::TState {
 
     ~TState() {
         // The Wayland buffers belong to the window's surface: they go first.
+        Wayland = nullptr;
         Surface.reset();
         if (Enlarged)
             SDL_DestroyTexture(Enlarged);
@@ -273,8 +278,11 @@ void OpenRenderer(TVideo::TState &s, bool waitForRetrace) {
     }
     // On Wayland SDL's window surface is a texture drawn by OpenGL ES: our own buffers instead.
     const char *driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "wayland") == 0)
-        s.Surface = wayland::TShmPresent::Make(s.Window, s.Width, s.Height, waitForRetrace);
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        auto present = wayland::TShmPresent::Make(s.Window, s.Width, s.Height, waitForRetrace);
+        s.Wayland = present.get();
+        s.Surface = std::move(present);
+    }
     if (!s.Surface)
         s.Surface = std::make_unique<sdl::TSurfacePresent>(s.Window, s.Width, s.Height);
     int w = 0, h = 0;
@@ -380,6 +388,10 @@ void TVideo::Invalidate() {
     F->Valid = false;
 }
 
+bool TVideo::AwaitFrame(int timeoutMs) {
+    return !F->Wayland || F->Wayland->AwaitFrame(timeoutMs);
+}
+
 namespace {
 // The first and last rows in which the page differs from what the texture holds; false when
 // none does.
@@ -451,7 +463,11 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
         F->Valid && std::memcmp(colours, F->Colours.data(), sizeof F->Colours) == 0;
     int32_t first = 0, last = F->Height - 1;
     if (sameColours && !ChangedRows(*F, page, pitch, first, last)) {
-        F->Pacer.SkipPresent();
+        // On Wayland the rest goes to the compositor's next frame, not to a phase of our own.
+        if (F->Wayland)
+            Clock().PacingSleepUs(F->Wayland->UsUntilNextFrame(F->Pacer.PeriodUs()));
+        else
+            F->Pacer.SkipPresent();
         return TPresented::Unchanged;
     }
     if (F->Page.empty())
@@ -474,7 +490,8 @@ TVideo::TPresented TVideo::Present(const uint8_t *page, int32_t pitch, const uin
             F->Valid = false;
             return TPresented::Lost;
         }
-        F->Pacer.AfterPresent(Clock().PacingNowUs() - before);
+        if (!F->Wayland)
+            F->Pacer.AfterPresent(Clock().PacingNowUs() - before);
         return TPresented::Shown;
     }
     if (F->Fit.Filtered)

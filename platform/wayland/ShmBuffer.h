@@ -12,8 +12,9 @@ struct wl_shm;
 namespace platform::wayland {
 class TShmBuffer {
   public:
-    // A buffer of w x h pixels (XRGB8888), black; nullptr when the memory cannot be had. Its
-    // release is heard on the queue of shm.
+    // A buffer of w x h pixels (XRGB8888), black; nullptr, errno telling why, when the memory
+    // cannot be had (a memfd, else an unlinked file in XDG_RUNTIME_DIR, its pages reserved).
+    // Its release is heard on the queue of shm.
     static std::unique_ptr<TShmBuffer> Make(wl_shm *shm, int32_t w, int32_t h);
     ~TShmBuffer();
     TShmBuffer(const TShmBuffer &) = delete;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/wayland/ShmPresent.h"
 
+#include "platform/wayland/ConnectionLoss.h"
+
 #include <SDL_syswm.h>
 #include <poll.h>
 #include <wayland-client.h>
@@ -8,13 +10,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace platform::wayland {
 namespace {
-// A frame the compositor does not ask for within this long is not waited for any further: a
-// window it does not show (another workspace, minimised) gets no frame callbacks at all.
+// How long a frame shown outside the frame loop waits for the compositor to ask for it: a
+// window it does not show (another workspace, the screen blanked) gets no frame callbacks at
+// all, and the frame is skipped then.
 constexpr int frameWaitMs = 50;
 // Two buffers are enough where the compositor copies or lets go of the last one at once; a
 // compositor that keeps the shown one until the next arrives needs a third.
@@ -71,6 +76,20 @@ void TShmPresent::FrameDone() {
     if (FFrame)
         wl_callback_destroy(FFrame);
     FFrame = nullptr;
+    FUnanswered = false;
+    FLastDone = std::chrono::steady_clock::now();
+    // The next frame is drawn already: it goes at once, the work done while we waited.
+    if (FHeld)
+        Commit(*FHeld, FHeldY0, FHeldY1, FHeldWhole);
+}
+
+uint64_t TShmPresent::UsUntilNextFrame(uint64_t periodUs) const {
+    using namespace std::chrono;
+    if (!FWaitForFrames || periodUs == 0 || FLastDone == steady_clock::time_point{})
+        return periodUs;
+    const auto since =
+        static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now() - FLastDone).count());
+    return periodUs - since % periodUs;
 }
 
 TShmPresent::~TShmPresent() {
@@ -96,64 +115,117 @@ bool TShmPresent::OutputSize(int &w, int &h) {
 }
 
 // Reads what the compositor sent (SDL's events wait on their queue for its next pump) and
-// handles what came for ours, waiting up to timeoutMs for something to arrive.
-bool TShmPresent::Dispatch(int timeoutMs) {
+// handles what came for ours, waiting up to timeoutMs for something to arrive. A broken
+// connection ends the game here.
+void TShmPresent::Dispatch(int timeoutMs) {
     while (wl_display_prepare_read_queue(FDisplay, FQueue) != 0) {
-        if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
-            return false;
+        if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0) {
+            EndIfDisplayLost(FDisplay);
+            return;
+        }
     }
-    wl_display_flush(FDisplay);
+    // A write that fails for good (EPIPE: the compositor gone) sets no error on the display:
+    // the read that would tell it must not follow a cancelled one (it would wait for ever).
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(FDisplay);
+        EndAsDisplayLost();
+    }
     pollfd readable{wl_display_get_fd(FDisplay), POLLIN, 0};
     if (poll(&readable, 1, timeoutMs) > 0) {
         if (wl_display_read_events(FDisplay) < 0)
-            return false;
+            EndIfDisplayLost(FDisplay);
     } else {
         wl_display_cancel_read(FDisplay);
     }
-    return wl_display_dispatch_queue_pending(FDisplay, FQueue) >= 0;
+    if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
+        EndIfDisplayLost(FDisplay);
 }
 
-// The compositor asks for the next frame when the last one is on the screen: presenting before
-// that would only replace a picture nobody saw. This is the wait for the retrace.
-void TShmPresent::WaitForFrame() {
+// One of the buffers made is back from the compositor. (Not "one could be made": after a
+// buffer that could not be made, the loop would only fail again at once.)
+bool TShmPresent::AnyFree() const {
+    return std::any_of(FBuffers.begin(), FBuffers.end(),
+                       [](const std::unique_ptr<TShmBuffer> &b) { return !b->Busy; });
+}
+
+// No frame drawn waits for the compositor to ask for it (the next may be made), and after a
+// frame skipped for want of a buffer, one came back.
+bool TShmPresent::Ready() const {
+    return !FHeld && (!FWantBuffer || AnyFree());
+}
+
+bool TShmPresent::AwaitFrame(int timeoutMs) {
+    if (!FWaitForFrames)
+        return true;
+    Dispatch(0);
+    if (Ready())
+        return true;
+    // One wait only: whatever wakes it may be the window system's own (a key while the window
+    // is hidden), which the caller's messages handle before it asks again.
+    Dispatch(std::max(timeoutMs, 0));
+    return Ready();
+}
+
+bool TShmPresent::WaitUntilReady(int timeoutMs) {
+    // A frame the compositor did not ask for in time: it does not show the window. The frames
+    // after it are skipped at once until it asks again (a fade's hundred steps while hidden
+    // would otherwise take seconds).
+    if (FUnanswered)
+        timeoutMs = 0;
     using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + std::chrono::milliseconds(frameWaitMs);
-    if (wl_display_dispatch_queue_pending(FDisplay, FQueue) < 0)
-        return;
-    while (FFrame) {
+    const auto end = clock::now() + std::chrono::milliseconds(timeoutMs);
+    Dispatch(0);
+    while (!Ready()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now()).count();
-        if (left <= 0 || !Dispatch(static_cast<int>(left)))
-            break;
+        if (left <= 0) {
+            FUnanswered = FHeld != nullptr;
+            return false;
+        }
+        Dispatch(static_cast<int>(left));
     }
-    // Not shown, or the connection broke: the next frame goes without waiting.
-    FrameDone();
+    return true;
 }
 
 TShmBuffer *TShmPresent::FreeBuffer(int32_t w, int32_t h) {
-    // Buffers of another size went with the window's old size.
+    // Buffers of another size went with the window's old size, a frame held in one with them.
+    if (FHeld && (FHeld->Width() != w || FHeld->Height() != h))
+        FHeld = nullptr;
     std::erase_if(FBuffers, [&](const std::unique_ptr<TShmBuffer> &b) {
         return b->Width() != w || b->Height() != h;
     });
+    if (FHeld)
+        return FHeld;
     for (auto &buffer : FBuffers)
         if (!buffer->Busy)
             return buffer.get();
-    if (FBuffers.size() < mostBuffers) {
-        auto made = TShmBuffer::Make(FShm, w, h);
-        if (!made)
-            return nullptr;
+    if (FBuffers.size() >= mostBuffers)
+        return nullptr;
+    auto made = TShmBuffer::Make(FShm, w, h);
+    if (made) {
         FBuffers.push_back(std::move(made));
         return FBuffers.back().get();
     }
-    // All held by the compositor: wait for one to come back.
-    for (int tries = 0; tries < 4; ++tries) {
-        if (!Dispatch(frameWaitMs))
-            return nullptr;
-        for (auto &buffer : FBuffers)
-            if (!buffer->Busy)
-                return buffer.get();
+    // The others may come back; with none at all there is nothing to show the game in, and a
+    // game nobody sees is no game.
+    if (FBuffers.empty()) {
+        std::fprintf(stderr, "Vorlan: no memory can be shared with the compositor: %s.\n",
+                     std::strerror(errno));
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     return nullptr;
+}
+
+// A frame not shown: every buffer still misses its rows (or everything), which the next frame
+// that is shown draws with its own.
+void TShmPresent::Skip(int32_t y0, int32_t y1, bool whole) {
+    for (auto &buffer : FBuffers) {
+        if (whole)
+            buffer->Whole = true;
+        else
+            buffer->MarkStale(y0, y1);
+    }
 }
 
 // Brings the buffer to the picture of now: the rows it missed while others were shown, and
@@ -176,6 +248,26 @@ void TShmPresent::Draw(TShmBuffer &buffer, int32_t y0, int32_t y1) {
     buffer.StaleLast = -1;
 }
 
+void TShmPresent::Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole) {
+    FHeld = nullptr;
+    wl_surface_attach(FSurface, buffer.Buffer(), 0, 0);
+    if (whole || !FDamageInBuffer)
+        wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
+    else
+        wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
+    if (FWaitForFrames) {
+        // Only ever one: a frame is committed when the last callback came, or with none out.
+        if (FFrame)
+            wl_callback_destroy(FFrame);
+        FFrame = wl_surface_frame(FSurface);
+        wl_callback_add_listener(FFrame, &frameListener, this);
+    }
+    wl_surface_commit(FSurface);
+    buffer.Busy = true;
+    if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN)
+        EndAsDisplayLost();
+}
+
 bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
     int w = 0, h = 0;
     if (!OutputSize(w, h))
@@ -185,11 +277,20 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
         return true;
     if (FFit.W <= 0 || FFit.H <= 0 || FFit.X + FFit.W > w || FFit.Y + FFit.H > h)
         return false;
-    if (FWaitForFrames)
-        WaitForFrame();
+    // The frame loop waited already (AwaitFrame) for the frame drawn before to go; a frame
+    // shown from elsewhere (a fade's steps) waits here, a few frames at most. Should it still
+    // wait then (the window not shown), this picture replaces it in the same buffer.
+    if (FHeld && FWaitForFrames)
+        WaitUntilReady(frameWaitMs);
+    const bool held = FHeld != nullptr;
     TShmBuffer *buffer = FreeBuffer(w, h);
-    if (!buffer)
-        return false;
+    if (!buffer) {
+        // Every buffer held by the compositor: this frame is skipped, the next shows it.
+        FWantBuffer = true;
+        Skip(y0, y1, whole);
+        return true;
+    }
+    FWantBuffer = false;
     for (auto &other : FBuffers) {
         if (whole)
             other->Whole = true;
@@ -197,17 +298,22 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
             other->MarkStale(y0, y1);
     }
     Draw(*buffer, y0, y1);
-    wl_surface_attach(FSurface, buffer->Buffer(), 0, 0);
-    if (whole || !FDamageInBuffer)
-        wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
-    else
-        wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
-    if (FWaitForFrames) {
-        FFrame = wl_surface_frame(FSurface);
-        wl_callback_add_listener(FFrame, &frameListener, this);
+    if (held && FHeld) {
+        FHeldY0 = std::min(FHeldY0, y0);
+        FHeldY1 = std::max(FHeldY1, y1);
+        FHeldWhole = FHeldWhole || whole;
+    } else {
+        FHeldY0 = y0;
+        FHeldY1 = y1;
+        FHeldWhole = whole;
     }
-    wl_surface_commit(FSurface);
-    buffer->Busy = true;
-    return wl_display_flush(FDisplay) >= 0 || errno == EAGAIN;
+    // Drawn ahead of the compositor's word while it still shows the last frame: it goes when
+    // the word comes (FrameDone), at once otherwise.
+    if (FWaitForFrames && FFrame) {
+        FHeld = buffer;
+        return true;
+    }
+    Commit(*buffer, FHeldY0, FHeldY1, FHeldWhole);
+    return true;
 }
 } // namespace platform::wayland

@@ -2,9 +2,15 @@
 #pragma once
 // The present for Wayland where the graphics are drawn on the processor: the filled picture
 // made straight into buffers of shared memory that are attached to SDL's own window surface,
-// only the changed band marked as damaged, one frame at a time as the compositor asks for it.
+// one frame at a time as the compositor asks for it (its frame callback paces the frames: no
+// timer of ours beside it; a window it does not show is asked for none and draws none).
 // SDL's window surface goes through an OpenGL ES texture on Wayland, a whole-window copy and
 // draw on a software rasteriser for every frame; here nothing is copied but the changed rows.
+// Only the changed band is damaged here, but that is not what the compositor sees: SDL (2.22
+// to 2.32) keeps a frame callback of its own on the surface and at each one damages the whole
+// surface, and that damage goes with our next commit. So the compositor reads the whole window
+// at every frame whatever is damaged here (sway 1.7 with pixman on 1920x1080: well under 1 % of
+// a core for it, bench/wayland_load.sh); the band matters only where SDL does not do so.
 // The buffers have the window's real pixels (on a scaled output, the output's own pixels):
 // SDL sets the surface's scale for them (its high-DPI window). At a fractional scale SDL gives
 // the surface a viewport of its own (2.26 with the scale guessed from the output's sizes, 2.32
@@ -15,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +44,18 @@ class TShmPresent : public sdl::TProcessorPresent {
     ~TShmPresent() override;
     bool OutputSize(int &w, int &h) override;
     bool Show(int32_t first, int32_t last, bool whole) override;
+    // A frame is drawn while the compositor still shows the last one, and committed the moment
+    // its callback asks for the next. This waits up to timeoutMs for the frame drawn so to go
+    // (and after a frame skipped with every buffer held, for one to come back): true when the
+    // next frame may be made now, false when the time ran out or something else came from the
+    // compositor first (the window system's own events: the caller handles them and asks
+    // again). True at once without waitForFrames. A window the compositor does not show gets
+    // no callbacks: its frame waits, and no other is made.
+    bool AwaitFrame(int timeoutMs);
+    // How long a frame with nothing new to show rests: to where the compositor's next frame
+    // falls, counted from its last callback in periods of periodUs (a whole period before the
+    // first one).
+    uint64_t UsUntilNextFrame(uint64_t periodUs) const;
 
     // Called by the registry's listener.
     void Announced(wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
@@ -45,9 +64,15 @@ class TShmPresent : public sdl::TProcessorPresent {
   private:
     TShmPresent(SDL_Window *window, int32_t width, int32_t height)
         : TProcessorPresent(width, height), FWindow(window) {}
-    bool Dispatch(int timeoutMs);
-    void WaitForFrame();
+    void Dispatch(int timeoutMs);
+    bool AnyFree() const;
+    bool Ready() const;
+    bool WaitUntilReady(int timeoutMs);
+    // A buffer to draw into; nullptr while all are held. With none at all and none to be made,
+    // the game ends in one line (status 1).
     TShmBuffer *FreeBuffer(int32_t w, int32_t h);
+    void Skip(int32_t y0, int32_t y1, bool whole);
+    void Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole);
     void Draw(TShmBuffer &buffer, int32_t y0, int32_t y1);
 
     SDL_Window *FWindow;
@@ -61,7 +86,20 @@ class TShmPresent : public sdl::TProcessorPresent {
     wl_surface *FSurface = nullptr;
     bool FDamageInBuffer = false;
     bool FWaitForFrames = true;
+    // The frame callback of the last frame shown, until the compositor answers it.
     wl_callback *FFrame = nullptr;
+    // The next frame, drawn while the compositor still shows the last one, and its rows: it is
+    // committed as soon as the compositor asks for a frame.
+    TShmBuffer *FHeld = nullptr;
+    int32_t FHeldY0 = 0;
+    int32_t FHeldY1 = -1;
+    bool FHeldWhole = false;
+    // The callback did not come in time for a frame shown outside the frame loop.
+    bool FUnanswered = false;
+    // The last frame was skipped with every buffer held: the next waits for one to come back.
+    bool FWantBuffer = false;
+    // When the compositor last asked for a frame: its phase, for the frames that show nothing new.
+    std::chrono::steady_clock::time_point FLastDone{};
     std::vector<std::unique_ptr<TShmBuffer>> FBuffers;
 };
 } // namespace platform::wayland

@@ -29,7 +29,7 @@ set -u
 here=$(dirname "$0")
 source "$here/../support/xvfb.sh"
 source "$here/../support/sway.sh"
-build=$1 look=$2 scorer=$3 play_input=$4 way=$5
+build=$1 look=$2 scorer=$3 play_input=$4 way=$5 no_memfd=${6:-}
 library=$build/data/Vorlan.iml
 work=$(mktemp -d)
 game="" keep=""
@@ -407,6 +407,107 @@ fractional)
         stop_sway
     done
     ;;
-*) fail "no such way: $way (native, xwayland, scale2 or fractional)" ;;
+lost)
+    # The compositor killed in a round, after a hit: the game ends as on a lost X display.
+    desktop 1920x1080 1
+    start_game
+    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+        fail "no full-screen game window (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    key Return
+    within 60 landscape_at 0 || fail "the round did not start: $seen"
+    park
+    stab_until_hit
+    settings_before=$(cat "$conf" 2>/dev/null || echo none)
+    kill -KILL "$sway"
+    wait "$sway" 2>/dev/null
+    sway=""
+    gone() { ! kill -0 "$game" 2>/dev/null; }
+    within 10 gone || fail "the game did not end when the compositor went away"
+    status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1, when the compositor went away"
+    [ "$(cat "$work/game.log")" = "Vorlan: the connection to the display was lost." ] ||
+        fail "the game did not say only that the connection to the display was lost"
+    [ ! -e "$work/game/Highscore.dat" ] || fail "a score was written after the compositor went away"
+    [ "$(cat "$conf" 2>/dev/null || echo none)" = "$settings_before" ] ||
+        fail "the settings were written after the compositor went away"
+    say "the compositor killed in a round: one line, status 1, no score and no settings written"
+    ;;
+no_memfd)
+    # memfd_create refused (a sandbox): the buffers are unlinked files in the runtime folder.
+    # Only the game's own memfds fail: the libraries' fallbacks are theirs (with every memfd
+    # refused, about one start in forty crashed before the window came, inside a library).
+    desktop 1920x1080 1
+    start_game LD_PRELOAD="$no_memfd" VORLAN_FAIL_MEMFD_NAME=vorlan-picture
+    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+        fail "no full-screen game window without memfd_create (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "without memfd_create the title is not shown: $seen"
+    say "without memfd_create the title fills the height ($seen)"
+    key Escape
+    gone() { ! kill -0 "$game" 2>/dev/null; }
+    within 10 gone || fail "the game did not end after Esc on the title"
+    status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    [ ! -s "$work/game.log" ] || fail "the game said something without memfd_create"
+    leftover=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'vorlan-*')
+    [ -z "$leftover" ] || fail "files left in the runtime folder: $leftover"
+    # Nor a runtime folder to make a file in: one line, and an end with status 1.
+    start_game LD_PRELOAD="$no_memfd" VORLAN_FAIL_MEMFD_NAME=vorlan-picture XDG_RUNTIME_DIR="$work/none" \
+        WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+    within 20 gone || fail "the game went on with no memory to share with the compositor"
+    status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1, with no memory to share"
+    [ "$(grep -c . "$work/game.log")" = 1 ] &&
+        grep -q '^Vorlan: no memory can be shared with the compositor: ' "$work/game.log" ||
+        fail "the game did not end in one line with no memory to share"
+    say "nor a runtime folder: $(cat "$work/game.log") (status 1)"
+    ;;
+hidden)
+    # The window hidden in a round (another workspace shown: the compositor asks it for no
+    # frames): nothing is drawn, the game still answers, and it draws again when shown.
+    desktop 1920x1080 1
+    start_game WAYLAND_DEBUG=client
+    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+        fail "no full-screen game window (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    key Return
+    within 60 landscape_at 0 || fail "the round did not start: $seen"
+    frames() { grep -c 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/game.log"; }
+    # The villain walks (a new picture five times a second): while hidden none is drawn.
+    none_drawn() { local before; before=$(frames); sleep 1; [ "$(frames)" = "$before" ]; }
+    swaymsg workspace 2 >/dev/null || fail "no other workspace"
+    within 10 none_drawn || fail "the game goes on drawing frames nobody sees"
+    say "hidden, the game draws no frames"
+    # Shown again: the frame it waited for is asked for, the window drawn whole again (the
+    # villain may be on the half of the landscape not shown: nothing else need change).
+    hidden_frames=$(frames)
+    swaymsg workspace 1 >/dev/null
+    since() { [ "$(frames)" != "$1" ]; }
+    within 10 since "$hidden_frames" || fail "the game did not draw again when shown"
+    within 10 landscape_at 0 || fail "the round is not shown again: $seen"
+    say "shown again, the round goes on"
+    # The keyboard goes with the workspace shown: what reaches a hidden window is the
+    # compositor's own word, here its request to close it.
+    swaymsg workspace 2 >/dev/null
+    within 10 none_drawn || fail "the game draws frames nobody sees"
+    swaymsg '[app_id=org.vorlan.Vorlan] kill' >/dev/null || fail "the window cannot be closed"
+    gone() { ! kill -0 "$game" 2>/dev/null; }
+    within 10 gone || fail "the hidden game did not end when the compositor closed its window"
+    status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 0 ] || fail "the game ended with status $status"
+    say "closed while hidden: the game ended with status 0"
+    ;;
+*) fail "no such way: $way (native, xwayland, scale2, fractional, lost, no_memfd or hidden)" ;;
 esac
 say "passed"
