@@ -126,8 +126,8 @@ expect_play() {
     fi
 }
 
-# No thread to be had. SDL's event queue needs its timer thread, so the game cannot start: it
-# says so in one line and in its error box, and ends with status 1 once the box is answered.
+# No thread to be had: the game cannot start, in one line, or plays on without what needs a
+# thread, as its SDL has it (below).
 # Root is not held by the limit: the case runs as a user id nobody on this machine has, one of
 # this script's own (its process id is no other running script's), as the limit counts every
 # process of the user.
@@ -146,22 +146,31 @@ if [ "$unprivileged" = none ]; then
     echo "SKIPPED: threads (no user but root can run $build/Vorlan here)"
 else
     start threads "$unprivileged" "ulimit -u 1"
-    box_or_gone() { gone || box_only; }
-    within $((30 * slow)) box_or_gone
-    if ! gone && [ -n "$(box)" ]; then
-        xdotool windowfocus --sync "$(box)" key Return 2>/dev/null
-    fi
-    finish
-    if [ "$status" = hung ]; then
-        fail "hung"
-    elif [ "$status" -ge 128 ] || said "terminate called"; then
-        fail "exit $status: ended by a signal"
-    elif [ "$status" != 1 ]; then
-        fail "exit $status, not 1"
-    elif [ "$(grep -c . "$err")" -gt 1 ]; then
-        fail "$(grep -c . "$err") lines on stderr, more than one"
+    # Which threads an SDL makes at its start is its own business: SDL 2's event queue takes its
+    # timer thread there, and the game cannot start (one line, its error box, status 1 once the
+    # box is answered); SDL 3 (under sdl2-compat) makes none there, and the game plays on as
+    # with one thread to spare below. Either is fine; a hang, a signal or an abort is not.
+    box_or_gone_or_window() { gone || box_only || window_there; }
+    within $((30 * slow)) box_or_gone_or_window
+    if ! gone && window_there; then
+        expect_play "$work/threads/home/Pictures/Vorlan" \
+            "vorlan: no screenshot: no thread to write it on: "
     else
-        echo "ok     threads (ulimit -u 1: $(head -1 "$err"))"
+        if ! gone && [ -n "$(box)" ]; then
+            xdotool windowfocus --sync "$(box)" key Return 2>/dev/null
+        fi
+        finish
+        if [ "$status" = hung ]; then
+            fail "hung"
+        elif [ "$status" -ge 128 ] || said "terminate called"; then
+            fail "exit $status: ended by a signal"
+        elif [ "$status" != 1 ]; then
+            fail "exit $status, not 1"
+        elif [ "$(grep -c . "$err")" -gt 1 ]; then
+            fail "$(grep -c . "$err") lines on stderr, more than one"
+        else
+            echo "ok     threads (ulimit -u 1: $(head -1 "$err"))"
+        fi
     fi
     # One thread beside the game's own, which SDL's timer takes at the start and keeps: the game
     # plays on without what needs one more (its sound, the screenshots' writer), and F12 says

@@ -289,6 +289,11 @@ last_buffer() {
         awk -F', ' '{ print $3, $4 }'
 }
 
+# The game's own lines in its output. The libraries speak for themselves as their versions do
+# (Mesa looking for a GPU when SDL 3 tries EGL, SDL 3's own line when the compositor goes away):
+# theirs are not the game's to assert.
+own_lines() { grep -E '^[Vv]orlan: ' "$work/game.log"; }
+
 case $way in
 native | xwayland)
     if [ "$way" = native ]; then
@@ -429,7 +434,7 @@ lost)
     wait "$game" || status=$?
     game=""
     [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1, when the compositor went away"
-    [ "$(cat "$work/game.log")" = "Vorlan: the connection to the display was lost." ] ||
+    [ "$(own_lines)" = "Vorlan: the connection to the display was lost." ] ||
         fail "the game did not say only that the connection to the display was lost"
     [ ! -e "$work/game/Highscore.dat" ] || fail "a score was written after the compositor went away"
     [ "$(cat "$conf" 2>/dev/null || echo none)" = "$settings_before" ] ||
@@ -454,7 +459,7 @@ no_memfd)
     wait "$game" || status=$?
     game=""
     [ "$status" -eq 0 ] || fail "the game ended with status $status"
-    [ ! -s "$work/game.log" ] || fail "the game said something without memfd_create"
+    [ -z "$(own_lines)" ] || fail "the game said something without memfd_create"
     leftover=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'vorlan-*')
     [ -z "$leftover" ] || fail "files left in the runtime folder: $leftover"
     # Nor a runtime folder to make a file in: one line, and an end with status 1.
@@ -465,10 +470,10 @@ no_memfd)
     wait "$game" || status=$?
     game=""
     [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1, with no memory to share"
-    [ "$(grep -c . "$work/game.log")" = 1 ] &&
-        grep -q '^Vorlan: no memory can be shared with the compositor: ' "$work/game.log" ||
+    [ "$(own_lines | grep -c .)" = 1 ] &&
+        own_lines | grep -q '^Vorlan: no memory can be shared with the compositor: ' ||
         fail "the game did not end in one line with no memory to share"
-    say "nor a runtime folder: $(cat "$work/game.log") (status 1)"
+    say "nor a runtime folder: $(own_lines) (status 1)"
     ;;
 hidden)
     # The window hidden in a round (another workspace shown: the compositor asks it for no
