@@ -171,8 +171,18 @@ say "the other window is seen over the full-screen game"
 switch_to "$(window_id)"
 within 10 screen_is full.rgb || fail "the game did not come back as it was"
 say "the game is back, pixel for pixel"
+# The keys that follow go to the window that has the focus. Seen is not focused: a window manager
+# may raise a window before it gives it the focus, and blackbox, when the other window goes,
+# may leave the focus with nothing. So the game is focused before the other window goes, and
+# brought forward again after, as a player would click it.
+focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$(window_id)" ]; }
+within 5 focused || fail "the game did not get the focus back"
 kill "$other" 2>/dev/null
+wait "$other" 2>/dev/null
 other=""
+within 5 bash -c "! xdotool search --name '^other\$' >/dev/null 2>&1" || fail "the other window stays"
+focused || switch_to "$(window_id)"
+within 5 focused || fail "the game has not the focus once the other window is gone"
 
 # --- A round in a window: the pointer stays inside.
 xdotool key alt+Return
@@ -181,7 +191,11 @@ within 5 is_geometry "$placed" || fail "no window for the round"
 read -r wx wy ww wh <<<"$(geometry | tr ',x' '  ')"
 xdotool mousemove $((wx + ww / 2)) $((wy + wh - 20))
 xdotool key Return
-within 60 window_shows 1 0 0 120 || fail "the round did not start"
+# The sword is put low again while waiting: under blackbox with SDL 2.32 (Debian 13) the pointer
+# may stand at the window's corner once the round holds it inside, and the sword would then
+# cover the rows looked at.
+round_shown() { xdotool mousemove $((wx + ww / 2)) $((wy + wh - 20)); window_shows 1 0 0 120; }
+within 60 round_shown || fail "the round did not start"
 xdotool mousemove 1 1
 sleep 0.5
 read -r px py <<<"$(pointer | tr , ' ')"
