@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A file replaced whole: a full disk never leaves a shortened file behind.
 #include "platform/File.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <climits>
@@ -25,24 +26,6 @@ namespace {
 // random.
 constexpr char TemporaryEnding[] = ".tmp-";
 constexpr size_t TemporaryRandom = 6;
-
-int64_t WriteAll(TFile &file, const void *data, int64_t size, const TWriteFn &write,
-                 TFileError &error) {
-    const auto *bytes = static_cast<const uint8_t *>(data);
-    int64_t done = 0;
-    while (done < size) {
-        error = TFileError();
-        const int64_t n = write ? write(file, bytes + done, size - done, error)
-                                : file.Write(bytes + done, size - done, error);
-        if (n <= 0) {
-            if (!error)
-                error = TFileError(EIO);
-            break;
-        }
-        done += n;
-    }
-    return done;
-}
 
 bool IsTemporaryOf(const std::string &entry, const std::string &base) {
     const std::string head = base + TemporaryEnding;
