@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A new file that is whole or not there, and a small plain file read without waiting.
 #include "platform/File.h"
-#include "platform/posix/WriteAll.h"
+#include "platform/posix/WholeWrite.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,18 +15,6 @@
 namespace platform {
 
 namespace {
-// Six letters or digits for a temporary name; a name taken already is simply tried again.
-std::string RandomLetters() {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::minstd_rand pick(static_cast<uint32_t>(::getpid()) * 2654435761u ^
-                                       static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&pick)));
-    std::string text(6, 'x');
-    for (char &c : text)
-        c = letters[pick() % (sizeof letters - 1)];
-    return text;
-}
-
 // Moves from to to, refused when to is there already (EEXIST). Where the file system cannot
 // rename that way, a second link is made to the file and the first one taken away: link()
 // never replaces a name either.
@@ -56,7 +43,7 @@ TFileError WriteNewFile(const std::string &folder,
     TFile file;
     TFileError error;
     for (int tries = 0; tries < 100; ++tries) {
-        temporary = folder + "/." + first + "." + RandomLetters();
+        temporary = folder + "/." + first + "." + RandomLetters(6);
         file = TFile::Open(temporary, TFileAccess::CreateNew, error);
         if (!error.AlreadyExists())
             break;

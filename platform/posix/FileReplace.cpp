@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A file replaced whole: a full disk never leaves a shortened file behind.
 #include "platform/File.h"
-#include "platform/posix/WriteAll.h"
+#include "platform/posix/WholeWrite.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -162,27 +160,9 @@ TFileError FindPlace(const std::string &path, TPlace &place) {
     }
 }
 
-// A name for the temporary file: six letters or digits after the file's own name and
-// TemporaryEnding.
+// A name for the temporary file: the file's own name, TemporaryEnding, and letters of chance.
 std::string TemporaryName(const std::string &base) {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    uint8_t random[TemporaryRandom] = {};
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        // Without the kernel's random numbers, the clock's: O_EXCL keeps it safe all the same.
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        uint64_t mixed = static_cast<uint64_t>(now.tv_nsec) * 6364136223846793005u +
-                         static_cast<uint64_t>(::getpid());
-        for (uint8_t &r : random) {
-            r = static_cast<uint8_t>(mixed >> 56);
-            mixed = mixed * 6364136223846793005u + 1442695040888963407u;
-        }
-    }
-    std::string name = base + TemporaryEnding;
-    for (const uint8_t r : random)
-        name += letters[r % (sizeof letters - 1)];
-    return name;
+    return base + TemporaryEnding + RandomLetters(TemporaryRandom);
 }
 
 // Opens a device or a named pipe to be written in place, never waiting for a reader (as
