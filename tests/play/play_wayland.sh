@@ -38,6 +38,17 @@ stop_game() {
     [ -n "$game" ] && wait "$game" 2>/dev/null
     game=""
 }
+# await_end SECONDS FAILURE: the game ends by itself within SECONDS (else FAILURE); its exit
+# status is left in $status.
+game_gone() { ! kill -0 "$game" 2>/dev/null; }
+await_end() {
+    local seconds=$1
+    shift
+    within "$seconds" game_gone || fail "$*"
+    status=0
+    wait "$game" || status=$?
+    game=""
+}
 cleanup() {
     stop_game
     stop_sway
@@ -428,11 +439,7 @@ lost)
     kill -KILL "$sway"
     wait "$sway" 2>/dev/null
     sway=""
-    gone() { ! kill -0 "$game" 2>/dev/null; }
-    within 10 gone || fail "the game did not end when the compositor went away"
-    status=0
-    wait "$game" || status=$?
-    game=""
+    await_end 10 "the game did not end when the compositor went away"
     [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1, when the compositor went away"
     [ "$(own_lines)" = "Vorlan: the connection to the display was lost." ] ||
         fail "the game did not say only that the connection to the display was lost"
@@ -453,11 +460,7 @@ no_memfd)
     within 15 title_fills || fail "without memfd_create the title is not shown: $seen"
     say "without memfd_create the title fills the height ($seen)"
     key Escape
-    gone() { ! kill -0 "$game" 2>/dev/null; }
-    within 10 gone || fail "the game did not end after Esc on the title"
-    status=0
-    wait "$game" || status=$?
-    game=""
+    await_end 10 "the game did not end after Esc on the title"
     [ "$status" -eq 0 ] || fail "the game ended with status $status"
     [ -z "$(own_lines)" ] || fail "the game said something without memfd_create"
     leftover=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'vorlan-*')
@@ -465,10 +468,7 @@ no_memfd)
     # Nor a runtime folder to make a file in: one line, and an end with status 1.
     start_game LD_PRELOAD="$no_memfd" VORLAN_FAIL_MEMFD_NAME=vorlan-picture XDG_RUNTIME_DIR="$work/none" \
         WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
-    within 20 gone || fail "the game went on with no memory to share with the compositor"
-    status=0
-    wait "$game" || status=$?
-    game=""
+    await_end 20 "the game went on with no memory to share with the compositor"
     [ "$status" -eq 1 ] || fail "the game ended with status $status, not 1, with no memory to share"
     [ "$(own_lines | grep -c .)" = 1 ] &&
         own_lines | grep -q '^Vorlan: no memory can be shared with the compositor: ' ||
@@ -505,11 +505,7 @@ hidden)
     swaymsg workspace 2 >/dev/null
     within 10 none_drawn || fail "the game draws frames nobody sees"
     swaymsg '[app_id=org.vorlan.Vorlan] kill' >/dev/null || fail "the window cannot be closed"
-    gone() { ! kill -0 "$game" 2>/dev/null; }
-    within 10 gone || fail "the hidden game did not end when the compositor closed its window"
-    status=0
-    wait "$game" || status=$?
-    game=""
+    await_end 10 "the hidden game did not end when the compositor closed its window"
     [ "$status" -eq 0 ] || fail "the game ended with status $status"
     say "closed while hidden: the game ended with status 0"
     ;;
