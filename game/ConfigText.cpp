@@ -108,8 +108,8 @@ std::string ReadValue(const std::string &key, std::string_view value, TStoredSet
     const auto volume = [&](std::optional<int32_t> &into) -> std::string {
         const std::optional<int32_t> v = ReadVolume(value);
         if (!v)
-            return Quote(value) + " is not a whole number from 0 to " + std::to_string(MaxVolume) +
-                   " for " + key;
+            return Quote(value) + " is not a whole number from 0 to " +
+                   std::to_string(platform::audio::FullVolume) + " for " + key;
         into = v;
         return "";
     };
@@ -181,7 +181,7 @@ std::vector<std::pair<std::string, std::string>> KeyTexts(const TStoredSettings 
 } // namespace
 
 std::optional<int32_t> ReadVolume(std::string_view text) {
-    return ReadNumber(Trim(text), 0, MaxVolume);
+    return ReadNumber(Trim(text), 0, platform::audio::FullVolume);
 }
 
 TConfigRead ReadConfig(std::string_view text) {

@@ -3,6 +3,8 @@
 // vorlan.conf as text: plain "key = value" lines, "#" starting a comment. Reading gives the
 // values it could read and the lines it could not; writing sets values in the player's own text,
 // keeping their comments, their order and any line this version does not know.
+#include "platform/Audio.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,10 +41,9 @@ struct TConfigRead {
 
 // The largest window side the file may name.
 inline constexpr int32_t MaxWindowSide = 16384;
-// The volumes run from silent to the sounds as they were made.
-inline constexpr int32_t MaxVolume = 100;
 
-// A volume as the file or the command line gives it: a whole number from 0 to MaxVolume.
+// A volume as the file or the command line gives it: a whole number from 0 to the output's
+// full volume (platform::audio::FullVolume), the sounds as they were made.
 std::optional<int32_t> ReadVolume(std::string_view text);
 
 // Reads the text: a later line of the same key wins; a line with an unknown key, a bad value

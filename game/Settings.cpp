@@ -35,7 +35,7 @@ TGameCommandLine ParseGameCommandLine(const std::vector<std::string> &args) {
             if (!volume)
                 throw command_line::TCommandLineError("option \"--" + name +
                                                       "\" takes a whole number from 0 to " +
-                                                      std::to_string(MaxVolume));
+                                                      std::to_string(platform::audio::FullVolume));
             (name == "music-volume" ? result.Options.MusicVolume : result.Options.SoundVolume) =
                 volume;
         } else if (name == "score-file") {
@@ -68,8 +68,10 @@ TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &sys
     settings.IntegerScale = options.IntegerScale || stored.IntegerScale.value_or(false);
     settings.Sound = options.Sound && stored.Sound.value_or(true);
     settings.Music = options.Music && stored.Music.value_or(true);
-    settings.MusicVolume = options.MusicVolume.value_or(stored.MusicVolume.value_or(MaxVolume));
-    settings.SoundVolume = options.SoundVolume.value_or(stored.SoundVolume.value_or(MaxVolume));
+    settings.MusicVolume =
+        options.MusicVolume.value_or(stored.MusicVolume.value_or(platform::audio::FullVolume));
+    settings.SoundVolume =
+        options.SoundVolume.value_or(stored.SoundVolume.value_or(platform::audio::FullVolume));
     if (stored.WindowWidth && stored.WindowHeight) {
         settings.WindowWidth = *stored.WindowWidth;
         settings.WindowHeight = *stored.WindowHeight;

@@ -5,6 +5,7 @@
 #include "game/ConfigText.h"
 #include "game/Places.h"
 #include "game/ScoreFile.h"
+#include "platform/Audio.h"
 
 #include <cstdint>
 #include <optional>
@@ -55,8 +56,8 @@ struct TGameSettings {
     bool Sound = true;
     bool Music = true;
     // How loud, 0 (silent, still playing) to 100 (as made); the keys change them in play.
-    int32_t MusicVolume = MaxVolume;
-    int32_t SoundVolume = MaxVolume;
+    int32_t MusicVolume = platform::audio::FullVolume;
+    int32_t SoundVolume = platform::audio::FullVolume;
     // Whether the round's end writes the score file (a demo played back never does).
     bool KeepScore = true;
     TScoreFilePlace ScoreFile;

@@ -7,7 +7,7 @@
 
 std::optional<TVolumes> VolumesAfterKey(char key, TVolumes now) {
     const auto step = [](int32_t &volume, int32_t by) {
-        volume = std::clamp(volume + by, int32_t{0}, MaxVolume);
+        volume = std::clamp(volume + by, int32_t{0}, platform::audio::FullVolume);
     };
     switch (key) {
     case '9':

@@ -7,6 +7,7 @@
 #include "fuzz_check.h"
 
 #include "game/ConfigText.h"
+#include "platform/Audio.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                *v.WindowHeight >= 1 && *v.WindowHeight <= MaxWindowSide),
             "a window side out of range");
     for (const std::optional<int32_t> &volume : {v.MusicVolume, v.SoundVolume})
-        Require(!volume || (*volume >= 0 && *volume <= MaxVolume), "a volume out of range");
+        Require(!volume || (*volume >= 0 && *volume <= platform::audio::FullVolume),
+                "a volume out of range");
 
     TStoredSettings set;
     if (choice & 1)
@@ -75,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         set.IntegerScale = (choice & 2) != 0;
     // As the volume keys set them.
     if (choice & 16)
-        set.MusicVolume = choice % (MaxVolume + 1);
+        set.MusicVolume = choice % (platform::audio::FullVolume + 1);
     if (choice & 64)
-        set.SoundVolume = (choice * 7) % (MaxVolume + 1);
+        set.SoundVolume = (choice * 7) % (platform::audio::FullVolume + 1);
     const std::string written = WriteConfig(text, set);
     const TConfigRead again = ReadConfig(written);
     TStoredSettings expected = read.Values;
