@@ -9,18 +9,13 @@
 #include <utility>
 
 namespace {
-// What a new file starts with, for a player who opens it.
-constexpr std::string_view Header =
+// What a new file starts with, for a player who opens it: these lines, a line for each key
+// between them (KeyLines).
+constexpr std::string_view HeaderStart =
     "# Vorlan's settings, kept between runs. One \"key = value\" a line; \"#\" starts a comment.\n"
     "# An option on the command line wins for its run; --window and --fullscreen are also\n"
-    "# written here, as is Alt+Enter's last choice.\n"
-    "#   fullscreen    = yes | no     the whole screen, or a window\n"
-    "#   window-size   = WIDTHxHEIGHT the window's size in pixels\n"
-    "#   integer-scale = yes | no     whole multiples of the picture only\n"
-    "#   sound         = yes | no     the sound effects\n"
-    "#   music         = yes | no     the music\n"
-    "#   music-volume  = 0 .. 100     how loud the music is (100 as made, 0 silent)\n"
-    "#   sound-volume  = 0 .. 100     how loud the sound effects are\n"
+    "# written here, as is Alt+Enter's last choice.\n";
+constexpr std::string_view HeaderEnd =
     "# The keys 9 and 0 turn the music down and up, - and + the sounds; each is kept here.\n"
     "# Nothing here for the rest: F12 keeps a screenshot in the pictures folder's Vorlan/, and a\n"
     "# gamepad plays as it is plugged in (its left stick aims, A strikes).\n";
@@ -88,54 +83,67 @@ TSplitLine Split(std::string_view line) {
     return split;
 }
 
+// What a key's value may be, as a new file's header shows it: "yes | no", "0 .. 100".
+std::string Form(const TSettingKey &key) {
+    switch (key.Type) {
+    case TSettingType::YesNo:
+        return "yes | no";
+    case TSettingType::Number:
+        return std::to_string(key.Lowest) + " .. " + std::to_string(key.Highest);
+    case TSettingType::Size:
+        break;
+    }
+    return "WIDTHxHEIGHT";
+}
+
+// The key of that name; nullptr for none.
+const TSettingKey *KeyNamed(std::string_view name) {
+    for (const TSettingKey &key : SettingKeys)
+        if (key.Name == name)
+            return &key;
+    return nullptr;
+}
+
 // Reads one key's value into values; the reason it cannot, or "" when done.
-std::string ReadValue(const std::string &key, std::string_view value, TStoredSettings &values) {
-    const auto boolean = [&](std::optional<bool> &into) -> std::string {
+std::string ReadValue(const std::string &name, std::string_view value, TStoredSettings &values) {
+    const TSettingKey *key = KeyNamed(name);
+    if (!key)
+        return "unknown key " + Quote(name);
+    switch (key->Type) {
+    case TSettingType::YesNo: {
         const std::optional<bool> b = ReadBoolean(value);
         if (!b)
-            return Quote(value) + " is not yes or no for " + key;
-        into = b;
-        return "";
-    };
-    if (key == "fullscreen")
-        return boolean(values.Fullscreen);
-    if (key == "integer-scale")
-        return boolean(values.IntegerScale);
-    if (key == "sound")
-        return boolean(values.Sound);
-    if (key == "music")
-        return boolean(values.Music);
-    const auto volume = [&](std::optional<int32_t> &into) -> std::string {
-        const std::optional<int32_t> v = ReadVolume(value);
-        if (!v)
-            return Quote(value) + " is not a whole number from 0 to " +
-                   std::to_string(platform::audio::FullVolume) + " for " + key;
-        into = v;
-        return "";
-    };
-    if (key == "music-volume")
-        return volume(values.MusicVolume);
-    if (key == "sound-volume")
-        return volume(values.SoundVolume);
-    if (key == "window-size") {
-        const std::string v = Lower(value);
-        const size_t x = v.find('x');
-        const std::optional<int32_t> w =
-            x == std::string::npos
-                ? std::nullopt
-                : ReadNumber(Trim(std::string_view(v).substr(0, x)), 1, MaxWindowSide);
-        const std::optional<int32_t> h =
-            x == std::string::npos
-                ? std::nullopt
-                : ReadNumber(Trim(std::string_view(v).substr(x + 1)), 1, MaxWindowSide);
-        if (!w || !h)
-            return Quote(value) + " is not a size like 1280x960 (each side 1 to " +
-                   std::to_string(MaxWindowSide) + ") for window-size";
-        values.WindowWidth = w;
-        values.WindowHeight = h;
+            return Quote(value) + " is not yes or no for " + name;
+        values.*key->Flag = b;
         return "";
     }
-    return "unknown key " + Quote(key);
+    case TSettingType::Number: {
+        const std::optional<int32_t> n = ReadNumber(Trim(value), key->Lowest, key->Highest);
+        if (!n)
+            return Quote(value) + " is not a whole number from " + std::to_string(key->Lowest) +
+                   " to " + std::to_string(key->Highest) + " for " + name;
+        values.*key->First = n;
+        return "";
+    }
+    case TSettingType::Size:
+        break;
+    }
+    const std::string v = Lower(value);
+    const size_t x = v.find('x');
+    const auto side = [&](std::string_view digits) {
+        return x == std::string::npos ? std::nullopt
+                                      : ReadNumber(Trim(digits), key->Lowest, key->Highest);
+    };
+    const std::optional<int32_t> w = side(std::string_view(v).substr(0, x));
+    const std::optional<int32_t> h =
+        side(x == std::string::npos ? std::string_view() : std::string_view(v).substr(x + 1));
+    if (!w || !h)
+        return Quote(value) + " is not a size like 1280x960 (each side " +
+               std::to_string(key->Lowest) + " to " + std::to_string(key->Highest) + ") for " +
+               name;
+    values.*key->First = w;
+    values.*key->Second = h;
+    return "";
 }
 
 // Calls each(line, number) for every line of the text (without its line end).
@@ -157,27 +165,83 @@ std::string YesNo(bool b) {
     return b ? "yes" : "no";
 }
 
-// The keys in the order a new file lists them, with their values as text ("" : not held).
-std::vector<std::pair<std::string, std::string>> KeyTexts(const TStoredSettings &v) {
-    std::vector<std::pair<std::string, std::string>> keys;
-    const auto add = [&](const char *key, const std::optional<bool> &b) {
-        keys.emplace_back(key, b ? YesNo(*b) : "");
-    };
-    add("fullscreen", v.Fullscreen);
-    keys.emplace_back("window-size",
-                      v.WindowWidth && v.WindowHeight
-                          ? std::to_string(*v.WindowWidth) + "x" + std::to_string(*v.WindowHeight)
-                          : "");
-    add("integer-scale", v.IntegerScale);
-    add("sound", v.Sound);
-    add("music", v.Music);
-    const auto number = [&](const char *key, const std::optional<int32_t> &n) {
-        keys.emplace_back(key, n ? std::to_string(*n) : "");
-    };
-    number("music-volume", v.MusicVolume);
-    number("sound-volume", v.SoundVolume);
-    return keys;
+// The key's value as the file writes it; "" when values hold none (a size: not both sides).
+std::string ValueText(const TSettingKey &key, const TStoredSettings &values) {
+    switch (key.Type) {
+    case TSettingType::YesNo: {
+        const std::optional<bool> &b = values.*key.Flag;
+        return b ? YesNo(*b) : "";
+    }
+    case TSettingType::Number: {
+        const std::optional<int32_t> &n = values.*key.First;
+        return n ? std::to_string(*n) : "";
+    }
+    case TSettingType::Size:
+        break;
+    }
+    const std::optional<int32_t> &w = values.*key.First;
+    const std::optional<int32_t> &h = values.*key.Second;
+    return w && h ? std::to_string(*w) + "x" + std::to_string(*h) : "";
 }
+
+// A new file's header: its first lines, one line for each key (its name, its form, its
+// comment, in columns as wide as the widest), its last lines.
+std::string Header() {
+    size_t nameWidth = 0;
+    size_t formWidth = 0;
+    for (const TSettingKey &key : SettingKeys) {
+        nameWidth = std::max(nameWidth, key.Name.size());
+        formWidth = std::max(formWidth, Form(key).size());
+    }
+    std::string header(HeaderStart);
+    for (const TSettingKey &key : SettingKeys) {
+        std::string name(key.Name);
+        std::string form = Form(key);
+        name.resize(nameWidth, ' ');
+        form.resize(formWidth, ' ');
+        header += "#   " + name + " = " + form + " " + std::string(key.Comment) + "\n";
+    }
+    return header += HeaderEnd;
+}
+
+// Whether the two hold the same for the key (a size: both sides).
+bool SameFor(const TSettingKey &key, const TStoredSettings &a, const TStoredSettings &b) {
+    if (key.Type == TSettingType::YesNo)
+        return a.*key.Flag == b.*key.Flag;
+    return a.*key.First == b.*key.First && (!key.Second || a.*key.Second == b.*key.Second);
+}
+
+// Puts the key's value (a size: both sides) from from into to.
+void CopyKey(const TSettingKey &key, TStoredSettings &to, const TStoredSettings &from) {
+    if (key.Type == TSettingType::YesNo) {
+        to.*key.Flag = from.*key.Flag;
+        return;
+    }
+    to.*key.First = from.*key.First;
+    if (key.Second)
+        to.*key.Second = from.*key.Second;
+}
+
+// TStoredSettings takes as many std::nullopt as it has fields, and one more does not compile.
+template <size_t... I> constexpr bool TakesThatManyFields(std::index_sequence<I...>) {
+    return requires {
+        TStoredSettings{((void)I, std::nullopt)...};
+    };
+}
+template <size_t Count = 0> constexpr size_t StoredFieldCount() {
+    if constexpr (TakesThatManyFields(std::make_index_sequence<Count + 1>{}))
+        return StoredFieldCount<Count + 1>();
+    else
+        return Count;
+}
+constexpr size_t FieldsOfTheTable() {
+    size_t fields = 0;
+    for (const TSettingKey &key : SettingKeys)
+        fields += key.Type == TSettingType::Size ? 2 : 1;
+    return fields;
+}
+// A field the table does not name would be read, written and merged by nothing.
+static_assert(StoredFieldCount() == FieldsOfTheTable(), "a field of TStoredSettings has no key");
 } // namespace
 
 std::optional<int32_t> ReadVolume(std::string_view text) {
@@ -206,7 +270,9 @@ TConfigRead ReadConfig(std::string_view text) {
 }
 
 std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
-    const auto keys = KeyTexts(values);
+    std::vector<std::pair<std::string_view, std::string>> keys;
+    for (const TSettingKey &key : SettingKeys)
+        keys.emplace_back(key.Name, ValueText(key, values));
     std::vector<std::string_view> lines;
     ForEachLine(text, [&](std::string_view line, int32_t) { lines.push_back(line); });
     // The value goes on the last line of its key: that is the one reading keeps.
@@ -232,7 +298,7 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
         if (value.empty())
             continue;
         if (lineOf[k] < 0) {
-            added += key + " = " + value + newEnd;
+            added += std::string(key) + " = " + value + newEnd;
             continue;
         }
         // The key as the player wrote it, the new value, and their comment after it.
@@ -244,7 +310,7 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
         out[static_cast<size_t>(lineOf[k])] = replaced + lineEnd(line);
     }
     if (Trim(text).empty())
-        return std::string(Header) + added;
+        return Header() + added;
     std::string result;
     for (const std::string &line : out)
         result += line;
@@ -252,16 +318,33 @@ std::string WriteConfig(std::string_view text, const TStoredSettings &values) {
 }
 
 void MergeSettings(TStoredSettings &into, const TStoredSettings &changes) {
-    const auto take = [](auto &to, const auto &from) {
-        if (from)
-            to = from;
-    };
-    take(into.Fullscreen, changes.Fullscreen);
-    take(into.WindowWidth, changes.WindowWidth);
-    take(into.WindowHeight, changes.WindowHeight);
-    take(into.IntegerScale, changes.IntegerScale);
-    take(into.Sound, changes.Sound);
-    take(into.Music, changes.Music);
-    take(into.MusicVolume, changes.MusicVolume);
-    take(into.SoundVolume, changes.SoundVolume);
+    for (const TSettingKey &key : SettingKeys) {
+        if (key.Type == TSettingType::YesNo) {
+            if (changes.*key.Flag)
+                into.*key.Flag = changes.*key.Flag;
+            continue;
+        }
+        if (changes.*key.First)
+            into.*key.First = changes.*key.First;
+        if (key.Second && changes.*key.Second)
+            into.*key.Second = changes.*key.Second;
+    }
+}
+
+TStoredSettings ChangedSettings(const TStoredSettings &wanted, const TStoredSettings &now) {
+    TStoredSettings changed;
+    for (const TSettingKey &key : SettingKeys)
+        if (!SameFor(key, wanted, now))
+            CopyKey(key, changed, wanted);
+    return changed;
+}
+
+TStoredSettings WithDefaults(TStoredSettings values) {
+    for (const TSettingKey &key : SettingKeys) {
+        if (key.Type == TSettingType::YesNo && !(values.*key.Flag))
+            values.*key.Flag = key.FlagDefault;
+        else if (key.Type == TSettingType::Number && !(values.*key.First))
+            values.*key.First = key.NumberDefault;
+    }
+    return values;
 }

@@ -61,17 +61,16 @@ TGameSettings MakeSettings(const TGameOptions &options, const TSystemPlaces &sys
                            const std::string &toData, const std::string &dataFolder,
                            const TStoredSettings &stored) {
     TGameSettings settings;
+    const TStoredSettings file = WithDefaults(stored);
     // The options can only turn these one way (--integer-scale on, --nosound and --nomusic off):
     // an option not given leaves the file's word.
     settings.Fullscreen = options.FullscreenGiven ? options.Fullscreen
                                                   : stored.Fullscreen.value_or(options.Fullscreen);
-    settings.IntegerScale = options.IntegerScale || stored.IntegerScale.value_or(false);
-    settings.Sound = options.Sound && stored.Sound.value_or(true);
-    settings.Music = options.Music && stored.Music.value_or(true);
-    settings.MusicVolume =
-        options.MusicVolume.value_or(stored.MusicVolume.value_or(platform::audio::FullVolume));
-    settings.SoundVolume =
-        options.SoundVolume.value_or(stored.SoundVolume.value_or(platform::audio::FullVolume));
+    settings.IntegerScale = options.IntegerScale || *file.IntegerScale;
+    settings.Sound = options.Sound && *file.Sound;
+    settings.Music = options.Music && *file.Music;
+    settings.MusicVolume = options.MusicVolume.value_or(*file.MusicVolume);
+    settings.SoundVolume = options.SoundVolume.value_or(*file.SoundVolume);
     if (stored.WindowWidth && stored.WindowHeight) {
         settings.WindowWidth = *stored.WindowWidth;
         settings.WindowHeight = *stored.WindowHeight;

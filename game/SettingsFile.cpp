@@ -97,23 +97,7 @@ void TSettingsFile::Save() {
     if (!FNotOurs.empty())
         return holdsForThisRun("vorlan: " + FPath + ": " + FNotOurs);
     // Only what changed goes into the text, so a line the player wrote stays as it was.
-    TStoredSettings changed;
-    const auto pick = [](auto &to, const auto &wanted, const auto &onDisk) {
-        if (wanted != onDisk)
-            to = wanted;
-    };
-    pick(changed.Fullscreen, FWanted.Fullscreen, FOnDisk.Fullscreen);
-    pick(changed.IntegerScale, FWanted.IntegerScale, FOnDisk.IntegerScale);
-    pick(changed.Sound, FWanted.Sound, FOnDisk.Sound);
-    pick(changed.Music, FWanted.Music, FOnDisk.Music);
-    pick(changed.MusicVolume, FWanted.MusicVolume, FOnDisk.MusicVolume);
-    pick(changed.SoundVolume, FWanted.SoundVolume, FOnDisk.SoundVolume);
-    if (FWanted.WindowWidth != FOnDisk.WindowWidth ||
-        FWanted.WindowHeight != FOnDisk.WindowHeight) {
-        changed.WindowWidth = FWanted.WindowWidth;
-        changed.WindowHeight = FWanted.WindowHeight;
-    }
-    const std::string text = WriteConfig(FText, changed);
+    const std::string text = WriteConfig(FText, ChangedSettings(FWanted, FOnDisk));
     std::string reason;
     const std::string folder = fs::path(FPath).parent_path().string();
     if (!folder.empty() && !platform::MakeFolders(folder, reason)) {
