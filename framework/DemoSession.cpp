@@ -253,11 +253,8 @@ uint64_t TPlayer::NowUs() {
     TRecord record;
     if (!Expect(TRecordKind::Clock, record))
         return FLastUs;
-    // The system's clock never goes back, and no recording's did; a demo whose clock does (the
-    // format could say so) has it stand still instead: a reading before the first would
-    // otherwise be waited for, in real time, for ages.
-    if (FSawClock && record.Value < FLastUs)
-        record.Value = FLastUs;
+    if (FSawClock)
+        record.Value = ClockNeverBack(FLastUs, record.Value);
     SawClock(record.Value);
     if (FPace == TPace::RealTime) {
         // Played at the pace it was recorded: each reading waits for its moment.

@@ -19,6 +19,14 @@
 
 namespace demo {
 
+// A clock reading as a demo gives it, after the last one: the system's clock never goes back,
+// and no recording's did, so a demo whose clock does (the format could say so) has it stand
+// still instead. A reading before the first would otherwise be waited for, in real time, for
+// ages.
+inline uint64_t ClockNeverBack(uint64_t lastUs, uint64_t readUs) {
+    return readUs < lastUs ? lastUs : readUs;
+}
+
 struct TDigests {
     uint64_t Page = 0;
     uint64_t State = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "GameFeed.h"
 
+#include "framework/DemoSession.h"
 #include "platform/Focus.h"
 
 #include <cstring>
@@ -72,9 +73,9 @@ bool TGameFeed::Next(TRecord &record) {
 uint64_t TGameFeed::NowUs() {
     TRecord record;
     if (Next(record)) {
-        // As the demo player does: the clock never goes back, whatever the bytes say.
-        if (record.Kind == TRecordKind::Clock && record.Value > FNowUs)
-            FNowUs = record.Value;
+        // As the demo player does, whatever the bytes say.
+        if (record.Kind == TRecordKind::Clock)
+            FNowUs = demo::ClockNeverBack(FNowUs, record.Value);
     } else {
         FNowUs += DryStepUs;
     }

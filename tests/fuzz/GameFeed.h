@@ -4,10 +4,10 @@
 // without its header), each reading the game asks for takes the next record, whatever it holds.
 // A record of the kind asked for gives its value; any other leaves the last one standing (the
 // clock stands still, the pointer stays, no event waits). Checks in the bytes are passed over:
-// nothing is compared. The clock never goes back: a reading before the last one stands still,
-// as the demo player has it. Once the records run out, or the run has shown enough frames, the
-// application is told to end, and from then on the time passes with every reading and sleep, so
-// that every wait of the game ends.
+// nothing is compared. A clock reading before the last one stands still, as the demo player
+// has it (demo::ClockNeverBack). Once the records run out, or the run has shown enough frames,
+// the application is told to end, and from then on the time passes with every reading and
+// sleep, so that every wait of the game ends.
 #include "framework/DemoFormat.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
