@@ -42,14 +42,10 @@ TScoreFilePlace ScoreFilePlace(const TScorePlaceInputs &in) {
         return {in.Option, true};
     if (!RunsInstalled(in.Place))
         return {WithSeparator(in.Place.ExecutableFolder) + ScoreFileName, false};
-    std::string data;
-    if (!in.XdgDataHome.empty() && in.XdgDataHome[0] == '/')
-        data = WithSeparator(in.XdgDataHome);
-    else if (!in.Home.empty())
-        data = WithSeparator(in.Home) + ".local/share/";
+    const std::string data = platform::DataFolderOf(in.XdgDataHome, in.Home);
     if (data.empty())
         return {ScoreFileName, false};
-    return {data + "vorlan/" + ScoreFileName, true};
+    return {WithSeparator(data) + "vorlan/" + ScoreFileName, true};
 }
 
 std::vector<std::string> MusicCandidates(const TMusicPlaceInputs &in) {

@@ -39,9 +39,9 @@ struct TScorePlaceInputs {
 // The score file:
 // - the path given with --score-file, as given, its folders made when missing;
 // - run from a build folder or a copy of one: Highscore.dat beside the executable, as always;
-// - installed: $XDG_DATA_HOME/vorlan/Highscore.dat, where XDG_DATA_HOME counts only when it is
-//   an absolute path, else $HOME/.local/share/vorlan/Highscore.dat, its folders made when
-//   missing; with neither, Highscore.dat in the current folder.
+// - installed: vorlan/Highscore.dat in the player's data folder (platform::DataFolderOf:
+//   $XDG_DATA_HOME, else $HOME/.local/share, each only when an absolute path), its folders made
+//   when missing; with neither, Highscore.dat in the current folder.
 TScoreFilePlace ScoreFilePlace(const TScorePlaceInputs &in);
 
 struct TMusicPlaceInputs {

@@ -11,87 +11,12 @@
 #include <vector>
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The quoted value of a user-dirs.dirs line, its backslashes taken away; "" when it is not one.
-std::string Unquote(std::string_view value) {
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        return "";
-    value = value.substr(1, value.size() - 2);
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size())
-            ++i;
-        out.push_back(value[i]);
-    }
-    return out;
-}
-
-std::string WithoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// The exit waits for the thread that reads this: a named pipe or a device in its place would
-// hold it for ever, and counts as no file.
-std::string ReadUserDirs(const std::string &path) {
-    std::string text;
-    platform::TFileError error;
-    // A user-dirs.dirs is a few hundred bytes; more than this is no such file.
-    platform::ReadPlainFile(path, 65536, text, error);
-    return text;
-}
-
 std::string TwoDigits(int32_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", static_cast<int>(n));
     return text;
 }
 } // namespace
-
-std::string PicturesFolder(std::string_view userDirs, const std::string &home) {
-    if (home.empty() || home[0] != '/')
-        return "";
-    const std::string homeFolder = WithoutTrailingSlashes(home);
-    std::string named;
-    while (!userDirs.empty()) {
-        const size_t end = userDirs.find('\n');
-        const std::string_view line = Trim(userDirs.substr(0, end));
-        userDirs = end == std::string_view::npos ? std::string_view() : userDirs.substr(end + 1);
-        constexpr std::string_view key = "XDG_PICTURES_DIR";
-        if (!line.starts_with(key))
-            continue;
-        const std::string_view rest = Trim(line.substr(key.size()));
-        if (rest.empty() || rest[0] != '=')
-            continue;
-        const std::string value = Unquote(Trim(rest.substr(1)));
-        // The later line wins, as the shell that reads the file would have it.
-        if (value.starts_with("$HOME/") || value == "$HOME")
-            named = homeFolder + value.substr(5);
-        else if (value.starts_with("/"))
-            named = value;
-    }
-    named = WithoutTrailingSlashes(named);
-    // The home itself is how the file says "no such folder".
-    if (named.empty() || named == homeFolder)
-        return homeFolder + "/Pictures";
-    return named;
-}
-
-std::string UserDirsPath(const std::string &configHome, const std::string &home) {
-    if (!configHome.empty() && configHome[0] == '/')
-        return WithoutTrailingSlashes(configHome) + "/user-dirs.dirs";
-    if (!home.empty() && home[0] == '/')
-        return WithoutTrailingSlashes(home) + "/.config/user-dirs.dirs";
-    return "";
-}
 
 std::string ScreenshotName(const platform::TLocalTime &at, int32_t attempt) {
     char millis[8];
@@ -179,9 +104,8 @@ void TScreenshots::Work() {
 
 std::string TScreenshots::Folder() {
     if (!FFolderFound) {
-        const std::string userDirs = UserDirsPath(FConfigHome, FHome);
-        const std::string pictures =
-            PicturesFolder(userDirs.empty() ? "" : ReadUserDirs(userDirs), FHome);
+        // Read here, on the writing thread: the frame that took the picture never waits for it.
+        const std::string pictures = platform::PicturesFolderFor(FConfigHome, FHome);
         FFolder = pictures.empty() ? "" : pictures + "/Vorlan";
         FFolderFound = true;
     }

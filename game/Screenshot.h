@@ -14,18 +14,10 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// The pictures folder that user-dirs.dirs names (its XDG_PICTURES_DIR line: "$HOME/..." or an
-// absolute path, in double quotes); home + "/Pictures" when it names none, or only the home
-// itself. "" without a home.
-std::string PicturesFolder(std::string_view userDirs, const std::string &home);
-// Where user-dirs.dirs is: in $XDG_CONFIG_HOME when that is an absolute path, else in
-// $HOME/.config; "" with neither.
-std::string UserDirsPath(const std::string &configHome, const std::string &home);
 // vorlan-2026-12-18-02-44-26.123.png; a second file of the same millisecond gets "-2" before the
 // ".png", and so on.
 std::string ScreenshotName(const platform::TLocalTime &at, int32_t attempt = 1);

@@ -19,14 +19,10 @@ constexpr int64_t MaxSettingsBytes = 64 * 1024;
 } // namespace
 
 std::string SettingsFilePath(const std::string &xdgConfigHome, const std::string &home) {
-    fs::path folder;
-    if (!xdgConfigHome.empty() && fs::path(xdgConfigHome).is_absolute())
-        folder = fs::path(xdgConfigHome);
-    else if (!home.empty())
-        folder = fs::path(home) / ".config";
-    else
+    const std::string folder = platform::ConfigFolderOf(xdgConfigHome, home);
+    if (folder.empty())
         return "";
-    return (folder / "vorlan" / SettingsFileName).lexically_normal().string();
+    return (fs::path(folder) / "vorlan" / SettingsFileName).lexically_normal().string();
 }
 
 TSettingsFile::TSettingsFile(std::string path, TReport report)

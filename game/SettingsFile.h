@@ -13,8 +13,8 @@
 
 inline constexpr const char *SettingsFileName = "vorlan.conf";
 
-// $XDG_CONFIG_HOME/vorlan/vorlan.conf, where XDG_CONFIG_HOME counts only when it is an absolute
-// path, else $HOME/.config/vorlan/vorlan.conf; "" with neither (nothing is kept).
+// vorlan/vorlan.conf in the player's config folder (platform::ConfigFolderOf: $XDG_CONFIG_HOME,
+// else $HOME/.config, each only when an absolute path); "" with neither (nothing is kept).
 std::string SettingsFilePath(const std::string &xdgConfigHome, const std::string &home);
 
 class TSettingsFile {

@@ -6,6 +6,7 @@
 #include "game/GameFixture.h"
 #include "game/Screenshot.h"
 #include "game/SyntheticSounds.h"
+#include "platform/Folders.h"
 #include "support/TempFolder.h"
 
 #include <png.h>
@@ -110,11 +111,11 @@ TEST(ScreenshotPlace, ThePicturesFolderOfUserDirsElsePictures) {
         {"no home, no folder", "XDG_PICTURES_DIR=\"/data\"\n", "", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PicturesFolder(c.userDirs, c.home), c.expected) << c.name;
+        EXPECT_EQ(platform::PicturesFolderOf(c.userDirs, c.home), c.expected) << c.name;
 
-    EXPECT_EQ(UserDirsPath("/c/", "/home/p"), "/c/user-dirs.dirs");
-    EXPECT_EQ(UserDirsPath("relative", "/home/p"), "/home/p/.config/user-dirs.dirs");
-    EXPECT_EQ(UserDirsPath("", ""), "");
+    EXPECT_EQ(platform::UserDirsPathOf("/c/", "/home/p"), "/c/user-dirs.dirs");
+    EXPECT_EQ(platform::UserDirsPathOf("relative", "/home/p"), "/home/p/.config/user-dirs.dirs");
+    EXPECT_EQ(platform::UserDirsPathOf("", ""), "");
 
     const platform::TLocalTime at{2026, 1, 2, 3, 4, 5, 67};
     EXPECT_EQ(ScreenshotName(at), "vorlan-2026-01-02-03-04-05.067.png");
