@@ -298,6 +298,45 @@ TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsOneLine) {
     EXPECT_EQ(Reports[0].rfind("vorlan: " + path.string() + ": ", 0), 0u) << Reports[0];
 }
 
+// One run's changes, saved one after another through the same file: each save keeps what the
+// earlier ones wrote (the file's copy of the disk follows every save, so a setting put back to
+// what the file held at the start is written back too, and keys added later come after those
+// added before), and a window that changes in one side only is a change.
+TEST_F(SettingsOnDisk, EachSaveOfARunKeepsTheEarlierOnesAndEveryChangedSide) {
+    const fs::path path = FDir / "vorlan.conf";
+    WriteText(path, "# mine\nfullscreen = yes\nwindow-size = 800x600\n");
+    TSettingsFile file = File(path);
+    ASSERT_EQ(file.Load(), Stored(true, 800, 600));
+    TStoredSettings quiet;
+    quiet.SoundVolume = 0;
+    TStoredSettings music;
+    music.MusicVolume = 40;
+    const std::string start = "# mine\nfullscreen = yes\n";
+    const struct {
+        const char *name;
+        TStoredSettings change;
+        std::string written;
+    } steps[] = {
+        {"to a window", Stored(false), "# mine\nfullscreen = no\nwindow-size = 800x600\n"},
+        {"full screen again, as the file began", Stored(true), start + "window-size = 800x600\n"},
+        {"a taller window", Stored({}, 800, 720), start + "window-size = 800x720\n"},
+        {"a wider window", Stored({}, 1024, 720), start + "window-size = 1024x720\n"},
+        {"a key the file lacked", quiet, start + "window-size = 1024x720\nsound-volume = 0\n"},
+        {"another, after it", music,
+         start + "window-size = 1024x720\nsound-volume = 0\nmusic-volume = 40\n"},
+        {"the window's size as the file began", Stored({}, 800, 600),
+         start + "window-size = 800x600\nsound-volume = 0\nmusic-volume = 40\n"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        file.Remember(step.change);
+        file.Save();
+        EXPECT_EQ(ReadText(path), step.written);
+        EXPECT_EQ(File(path).Load(), file.Wanted());
+    }
+    EXPECT_TRUE(Reports.empty());
+}
+
 // The two volumes: in the file, on the command line (which wins for its run, and refuses what
 // is no volume), and written back beside the player's lines.
 TEST(Settings, TheVolumesComeFromTheFileAndTheCommandLine) {
