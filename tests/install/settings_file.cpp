@@ -146,6 +146,34 @@ TEST(ConfigText, WritingChangesTheValuesAndKeepsThePlayersLines) {
     EXPECT_TRUE(ReadConfig(fresh).Faults.empty());
 }
 
+// A new file, byte for byte: the header a player reads, one line a key in columns, then the
+// values in the keys' order. Its key lines are made from the table of keys, so this is what
+// keeps a new key, or a new width of a column, from changing the lines of the others.
+TEST(ConfigText, ANewFileIsTheHeaderThenTheValues) {
+    TStoredSettings values = Stored(false, 1280, 960, true, true, false);
+    values.MusicVolume = 0;
+    values.SoundVolume = 55;
+    EXPECT_EQ(
+        WriteConfig("", values),
+        "# Vorlan's settings, kept between runs. One \"key = value\" a line; \"#\" starts a "
+        "comment.\n"
+        "# An option on the command line wins for its run; --window and --fullscreen are also\n"
+        "# written here, as is Alt+Enter's last choice.\n"
+        "#   fullscreen    = yes | no     the whole screen, or a window\n"
+        "#   window-size   = WIDTHxHEIGHT the window's size in pixels\n"
+        "#   integer-scale = yes | no     whole multiples of the picture only\n"
+        "#   sound         = yes | no     the sound effects\n"
+        "#   music         = yes | no     the music\n"
+        "#   music-volume  = 0 .. 100     how loud the music is (100 as made, 0 silent)\n"
+        "#   sound-volume  = 0 .. 100     how loud the sound effects are\n"
+        "# The keys 9 and 0 turn the music down and up, - and + the sounds; each is kept here.\n"
+        "# Nothing here for the rest: F12 keeps a screenshot in the pictures folder's Vorlan/, "
+        "and a\n"
+        "# gamepad plays as it is plugged in (its left stick aims, A strikes).\n"
+        "fullscreen = no\nwindow-size = 1280x960\ninteger-scale = yes\nsound = yes\nmusic = no\n"
+        "music-volume = 0\nsound-volume = 55\n");
+}
+
 // The command line wins for its run; what it does not say, the file says; what neither says is
 // the default.
 TEST(Settings, TheCommandLineWinsOverTheFile) {
