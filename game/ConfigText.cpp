@@ -9,8 +9,8 @@
 #include <utility>
 
 namespace {
-// What a new file starts with, for a player who opens it: these lines, a line for each key
-// between them (KeyLines).
+// What a new file starts with, for a player who opens it: these lines, and a line for each key
+// between them (Header).
 constexpr std::string_view HeaderStart =
     "# Vorlan's settings, kept between runs. One \"key = value\" a line; \"#\" starts a comment.\n"
     "# An option on the command line wins for its run; --window and --fullscreen are also\n"
