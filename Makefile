@@ -57,9 +57,10 @@ test-package: build package
 
 # dpkg-buildpackage -us -uc -b on a copy of the source (scripts/build-package); it installs
 # nothing and names the build dependencies that are missing. MAINTAINER="Name <address>" puts a
-# packager's own name in the Maintainer field.
+# packager's own name in the Maintainer field. The build runs the tests that need no display
+# (debian/rules), JOBS at once, as it compiles.
 package:
-	scripts/build-package build/deb
+	scripts/build-package build/deb -- -J$(JOBS)
 
 bench: build
 	cd build && for b in bench/bench_*; do [ -x "$$b" ] && "$$b"; done
