@@ -29,7 +29,7 @@ struct TVideo::TState {
     SDL_Texture *Enlarged = nullptr;
     // Where the processor draws the graphics: the picture made on it and put in the window's
     // own pixels (or on Wayland our own buffers), without a renderer.
-    std::unique_ptr<sdl::TProcessorPresent> Surface;
+    std::unique_ptr<TProcessorPresent> Surface;
     // The same, where it is our Wayland buffers' present: the compositor's frame callbacks pace
     // the frames then, and no pacer of ours sleeps beside them.
     wayland::TShmPresent *Wayland = nullptr;
