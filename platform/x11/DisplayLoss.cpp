@@ -29,7 +29,7 @@ int RequestRefused(Display *display, XErrorEvent *error) {
 }
 } // namespace
 
-void TellOfDisplayLossInOneLine() {
+void InstallExitOnDisplayLoss() {
     XSetIOErrorHandler(DisplayLost);
     XSetErrorHandler(RequestRefused);
 }
