@@ -23,8 +23,8 @@ namespace platform {
 struct TVideo::TState {
     SDL_Window *Window = nullptr;
     SDL_Renderer *Renderer = nullptr;
-    // The picture as it is (streaming, 640x480), and the same enlarged by a whole factor
-    // (a render target), which one filtered copy brings down to the window's rectangle.
+    // The picture as it is (streaming, at the picture's size), and the same enlarged by a whole
+    // factor (a render target), which one filtered copy brings down to the window's rectangle.
     SDL_Texture *Texture = nullptr;
     SDL_Texture *Enlarged = nullptr;
     // Where the processor draws the graphics: the picture made on it and put in the window's
