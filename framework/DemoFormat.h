@@ -18,7 +18,6 @@ inline constexpr char Signature[8] = {'V', 'O', 'R', 'L', 'D', 'E', 'M', 'O'};
 // Version 2 checks the page with its texts as asked for, not as the machine's fonts drew them
 // (version 1 demos still play, checked as they were recorded).
 inline constexpr uint16_t Version = 2;
-inline constexpr uint16_t VersionTextApart = 2;
 // The longest game version text and the longest text a key typing event carries.
 inline constexpr size_t MaxVersionText = 64;
 inline constexpr size_t MaxTypedText = 32;

@@ -94,7 +94,8 @@ demo::TSession *TDemoRun::Session() const {
 }
 
 bool TDemoRun::TextApart() const {
-    return !FPlayer || FPlayer->Header().Version >= demo_format::VersionTextApart;
+    // Only the first format checked the page as the machine's fonts drew its texts.
+    return !FPlayer || FPlayer->Header().Version > 1;
 }
 
 void TDemoRun::Attach(TVorlanform &form) {

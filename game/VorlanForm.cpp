@@ -8,6 +8,7 @@
 #include "framework/Application.h"
 #include "framework/Timer.h"
 #include "game/Catalogue.h"
+#include "game/Gamepad.h"
 #include "game/Target.h"
 #include "game/VorlanClasses.h"
 #include "pack/audio/AudioBeep.h"
@@ -15,6 +16,7 @@
 #include "pack/audio/GameMidi.h"
 #include "pack/display/GameScreen.h"
 #include "platform/Clock.h"
+#include "platform/Gamepad.h"
 
 #include <exception>
 #include <string>
@@ -55,6 +57,9 @@ void TVorlanform::BindComponent(const std::string &name, TComponent *component) 
 
 void TVorlanform::Loaded() {
     TForm::Loaded();
+    // What a pad's inputs mean is the game's; the platform makes a mouse's and keys' events of
+    // them.
+    platform::SetPadMeanings(GamePadMeanings());
     // Set before anything sounds; they hold for every opening of the output.
     ApplyVolumes(Volumes);
     // The error hook's beep is a short tone through the sound output; the display's own (the

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// Where the 640x480 picture goes in a window of any size, and which picture pixel a window
+// Where the game's picture goes in a window of any size, and which picture pixel a window
 // pixel shows. Plain arithmetic, shared by the presents and the pointer.
 #include <cstdint>
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The mouse pointer's place on the 640x480 picture. The real pointer is the window's, clamped
-// to the picture; tests put in a pointer of their own, as they do with the clock.
+// The mouse pointer's place on the picture, in picture pixels. The real pointer is the window's
+// mouse, or a pad's left stick once it moved last (platform/Gamepad.h), clamped to the picture
+// the game gave the window (TVideoSettings); tests put in a pointer of their own, as they do with
+// the clock.
 #include <cstdint>
 
 namespace platform {

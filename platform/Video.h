@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The game's window: a 640x480 picture of 8-bit palette indexes, shown through a table of 256
-// colours on the whole desktop, scaled to fill its height with crisp pixels (platform/
-// PictureFit.h says where the picture goes), one present a retrace.
+// The game's window: a picture of 8-bit palette indexes, of the size the game gives it, shown
+// through a table of 256 colours on the whole desktop, scaled to fill its height with crisp pixels
+// (platform/ PictureFit.h says where the picture goes), one present a retrace.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -35,8 +35,9 @@ void SetWindowClass(const std::string &name);
 
 struct TVideoSettings {
     std::string Title;
-    int32_t Width = 640;
-    int32_t Height = 480;
+    // The picture's size, the game's own (the display component gives its screen's).
+    int32_t Width = 0;
+    int32_t Height = 0;
     bool ShowCursor = true;
     // The whole desktop (the default), or a window.
     bool Fullscreen = true;

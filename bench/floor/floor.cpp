@@ -51,6 +51,8 @@ int main(int argc, char **argv) {
         platform::StartVideo();
         platform::TVideoSettings settings;
         settings.Title = "Vorlan floor";
+        settings.Width = Width;
+        settings.Height = Height;
         settings.IntegerScale = integerScale;
         platform::TVideo video(settings);
 

@@ -39,6 +39,10 @@ void SetCurrentFit(const TPictureFit &fit, int outputW, int outputH) {
     currentOutputW = outputW;
     currentOutputH = outputH;
 }
+void CurrentPictureSize(int32_t &width, int32_t &height) {
+    width = currentWindow ? currentFit.PictureW : 0;
+    height = currentWindow ? currentFit.PictureH : 0;
+}
 TPicturePoint PictureAtWindowPoint(int x, int y) {
     if (!currentWindow || currentFit.W <= 0)
         return {x, y};

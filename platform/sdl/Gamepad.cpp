@@ -1,34 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/Gamepad.h"
 
+#include "platform/sdl/InjectedEvents.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace platform::sdl {
 namespace {
 // The stick's dead zone, as a share of its full push: a pad at rest never reads exactly 0.
 constexpr double DeadZone = 0.2;
-// The full push crosses the picture's width in half a second; the speed grows with the square
-// of the push beyond the dead zone, so a small push moves a pixel or two a frame and the sword
-// can rest on a head.
-constexpr double FullSpeed = 1280.0;
-// The right trigger strikes past half way and lets go below a quarter (no chatter in between).
+// A trigger counts as pulled past half way and as let go below a quarter (no chatter in
+// between).
 constexpr int TriggerDown = 16384;
 constexpr int TriggerUp = 8192;
 
-// What a pad's buttons mean to the game. A and the right trigger both strike, B and Back both
-// leave, and every pad means the same: the meaning is held while any of its inputs on any pad
-// is, so a strike is pressed by the first of them to go down and released by the last to let go.
-enum class TMeaning { Strike, Enter, Escape };
-enum TInput { InputA, InputTrigger, InputStart, InputB, InputBack, InputCount };
-constexpr TMeaning MeaningOf[InputCount] = {TMeaning::Strike, TMeaning::Strike, TMeaning::Enter,
-                                            TMeaning::Escape, TMeaning::Escape};
+// The game's meanings; none until it gives them.
+TPadMeanings gMeanings;
 
 struct TPad {
     SDL_GameController *Controller = nullptr;
     SDL_JoystickID Id = -1;
-    bool Held[InputCount] = {};
+    bool Held[PadInputs] = {};
 };
 
 std::vector<TPad> gPads;
@@ -42,11 +37,11 @@ TPad *PadOf(SDL_JoystickID id) {
 }
 
 // How many inputs of the open pads hold the meaning.
-int HeldCount(TMeaning meaning) {
+int HeldCount(const TPadMeaning &meaning) {
     int n = 0;
     for (const TPad &pad : gPads)
-        for (int input = 0; input < InputCount; ++input)
-            n += pad.Held[input] && MeaningOf[input] == meaning;
+        for (int input = 0; input < PadInputs; ++input)
+            n += pad.Held[input] && gMeanings.Of[input] == meaning;
     return n;
 }
 
@@ -66,57 +61,123 @@ void Open(int deviceIndex) {
     gPads.push_back(pad);
 }
 
-// A strike: a left click where the pointer is.
-void Click(bool down, TEvent &out) {
+// A mouse button pressed or let go where the pointer is.
+void Click(int button, bool down, TEvent &out) {
     out.Kind = down ? TEventKind::MouseDown : TEventKind::MouseUp;
-    out.Button = 1;
+    out.Button = button;
     out.Clicks = 1;
     const TPicturePoint at = PointerNow();
     out.X = at.X;
     out.Y = at.Y;
 }
 
-// A pad pulled out lets go of what it held; true with out set when that was the last strike
-// held, so that the game's button does not stay down for good.
-bool Close(SDL_JoystickID id, TEvent &out) {
-    for (auto it = gPads.begin(); it != gPads.end(); ++it)
-        if (it->Id == id) {
-            const bool striking = HeldCount(TMeaning::Strike) > 0;
-            SDL_GameControllerClose(it->Controller);
-            gPads.erase(it);
-            if (striking && HeldCount(TMeaning::Strike) == 0) {
-                Click(false, out);
-                return true;
+// A pad pulled out lets go of what it held; true with out set when that ends a mouse button's
+// press, so that the game's button does not stay down for good. Where it ends more than one, the
+// pad stays until each has been given: its removal is read again, before SDL's next event.
+bool Close(const SDL_Event &event, TEvent &out) {
+    auto it = gPads.begin();
+    while (it != gPads.end() && it->Id != event.cdevice.which)
+        ++it;
+    if (it == gPads.end())
+        return false;
+    for (int input = 0; input < PadInputs; ++input) {
+        const TPadMeaning meaning = gMeanings.Of[input];
+        if (!it->Held[input] || meaning.Kind != TPadMeaning::TKind::MouseButton)
+            continue;
+        const int before = HeldCount(meaning);
+        int own = 0;
+        for (int each = 0; each < PadInputs; ++each)
+            if (gMeanings.Of[each] == meaning && it->Held[each]) {
+                it->Held[each] = false;
+                ++own;
             }
-            return false;
+        if (before == own) {
+            Click(meaning.Button, false, out);
+            InjectEvent(event);
+            return true;
         }
+    }
+    SDL_GameControllerClose(it->Controller);
+    gPads.erase(it);
     return false;
 }
 
 // One input of a pad goes down or up: true with out set when that starts or ends its meaning
-// over all the pads. Enter and Esc are keys, which are pressed and not released.
-bool Hold(TPad &pad, TInput input, bool down, TEvent &out) {
-    if (pad.Held[input] == down)
+// over all the pads. Keys are pressed and not released.
+bool Hold(TPad &pad, TPadInput input, bool down, TEvent &out) {
+    bool &held = pad.Held[static_cast<int>(input)];
+    if (held == down)
         return false;
-    pad.Held[input] = down;
-    const TMeaning meaning = MeaningOf[input];
-    const int held = HeldCount(meaning);
-    if (down ? held != 1 : held != 0)
+    held = down;
+    const TPadMeaning &meaning = gMeanings[input];
+    const int count = HeldCount(meaning);
+    if (down ? count != 1 : count != 0)
         return false;
-    switch (meaning) {
-    case TMeaning::Strike:
-        Click(down, out);
+    switch (meaning.Kind) {
+    case TPadMeaning::TKind::Nothing:
+        return false;
+    case TPadMeaning::TKind::MouseButton:
+        Click(meaning.Button, down, out);
         return true;
-    case TMeaning::Enter:
+    case TPadMeaning::TKind::Key:
         out.Kind = TEventKind::Key;
-        out.Key = TKey::Enter;
-        return down;
-    case TMeaning::Escape:
-        out.Kind = TEventKind::Key;
-        out.Key = TKey::Escape;
+        out.Key = meaning.Key;
         return down;
     }
     return false;
+}
+
+// SDL's buttons as ours; false for a button that is not.
+bool InputOfButton(uint8_t button, TPadInput &input) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        input = TPadInput::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        input = TPadInput::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        input = TPadInput::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        input = TPadInput::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        input = TPadInput::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        input = TPadInput::Guide;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        input = TPadInput::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        input = TPadInput::LeftStick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        input = TPadInput::RightStick;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        input = TPadInput::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        input = TPadInput::RightShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        input = TPadInput::Up;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        input = TPadInput::Down;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        input = TPadInput::Left;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        input = TPadInput::Right;
+        return true;
+    default:
+        return false;
+    }
 }
 
 double Axis(SDL_GameController *controller, SDL_GameControllerAxis axis) {
@@ -145,35 +206,31 @@ bool FromGamepadEvent(const SDL_Event &event, TEvent &out) {
         Open(event.cdevice.which);
         return false;
     case SDL_CONTROLLERDEVICEREMOVED:
-        return Close(event.cdevice.which, out);
+        return Close(event, out);
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         TPad *pad = PadOf(event.cbutton.which);
-        if (!pad)
+        TPadInput input = TPadInput::A;
+        if (!pad || !InputOfButton(event.cbutton.button, input))
             return false;
-        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-        switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return Hold(*pad, InputA, down, out);
-        case SDL_CONTROLLER_BUTTON_START:
-            return Hold(*pad, InputStart, down, out);
-        case SDL_CONTROLLER_BUTTON_B:
-            return Hold(*pad, InputB, down, out);
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return Hold(*pad, InputBack, down, out);
-        default:
-            return false;
-        }
+        return Hold(*pad, input, event.type == SDL_CONTROLLERBUTTONDOWN, out);
     }
     case SDL_CONTROLLERAXISMOTION: {
         TPad *pad = PadOf(event.caxis.which);
-        if (!pad || event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        if (!pad)
+            return false;
+        TPadInput input = TPadInput::A;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+            input = TPadInput::LeftTrigger;
+        else if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+            input = TPadInput::RightTrigger;
+        else
             return false;
         // Between the two marks the trigger keeps what it was.
         if (event.caxis.value >= TriggerDown)
-            return Hold(*pad, InputTrigger, true, out);
+            return Hold(*pad, input, true, out);
         if (event.caxis.value <= TriggerUp)
-            return Hold(*pad, InputTrigger, false, out);
+            return Hold(*pad, input, false, out);
         return false;
     }
     default:
@@ -192,10 +249,17 @@ void StickVelocity(double &vx, double &vy) {
         if (r <= DeadZone || r <= strongest)
             continue;
         strongest = r;
+        // The push counted from the dead zone's edge, so that the pointer starts from rest there.
         const double push = std::min(1.0, (r - DeadZone) / (1.0 - DeadZone));
-        const double speed = FullSpeed * push * push;
+        const double speed = gMeanings.StickFullSpeed * push * push;
         vx = speed * x / r;
         vy = speed * y / r;
     }
 }
 } // namespace platform::sdl
+
+namespace platform {
+void SetPadMeanings(const TPadMeanings &meanings) {
+    sdl::gMeanings = meanings;
+}
+} // namespace platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -24,10 +25,6 @@ uint64_t StickClockUs() {
            std::max<uint64_t>(1, SDL_GetPerformanceFrequency());
 }
 
-// The picture's last column and row.
-constexpr double RightColumn = 639;
-constexpr double BottomRow = 479;
-
 // The mouse and the pads' sticks move one pointer. Whichever moved last says where it is: a
 // stick at rest leaves the mouse alone, and a mouse at rest leaves the stick's place alone.
 class TWindowPointer : public TPointer {
@@ -44,7 +41,8 @@ class TWindowPointer : public TPointer {
         }
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        // The bars beside the picture count as its edge: columns 0 and 639 stay reachable.
+        // The bars beside the picture count as its edge: its first and last columns stay
+        // reachable.
         const TPicturePoint mouse = sdl::PictureAtWindowPoint(x, y);
         const uint64_t nowUs = StickClockUs();
         if (!FKnown || mouse.X != FMouse.X || mouse.Y != FMouse.Y) {
@@ -59,8 +57,11 @@ class TWindowPointer : public TPointer {
             // tenth of a second would.
             const uint64_t sinceUs = nowUs > FLastUs ? nowUs - FLastUs : 0;
             const double seconds = std::min(0.1, double(sinceUs) / 1e6);
-            FX = std::clamp(FX + vx * seconds, 0.0, RightColumn);
-            FY = std::clamp(FY + vy * seconds, 0.0, BottomRow);
+            // The picture is the size the game gave the window (its last column and row).
+            int32_t width = 0, height = 0;
+            sdl::CurrentPictureSize(width, height);
+            FX = std::clamp(FX + vx * seconds, 0.0, std::max(0.0, width - 1.0));
+            FY = std::clamp(FY + vy * seconds, 0.0, std::max(0.0, height - 1.0));
         }
         FLastUs = nowUs;
         return {static_cast<int32_t>(std::lround(FX)), static_cast<int32_t>(std::lround(FY))};

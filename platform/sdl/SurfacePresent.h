@@ -3,7 +3,7 @@
 // The present for machines whose graphics are drawn by the processor: the picture made at the
 // window's size on the processor (platform/FilledPicture.h) straight into the window's own
 // pixels, and only the band that changed handed to the window system.
-#include "platform/sdl/ProcessorPresent.h"
+#include "platform/ProcessorPresent.h"
 
 #include <SDL.h>
 

@@ -8,8 +8,8 @@
 #include "platform/sdl/CurrentWindow.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SurfacePresent.h"
-#include "platform/sdl/WindowManager.h"
 #include "platform/wayland/ShmPresent.h"
+#include "platform/x11/WindowManager.h"
 
 #include <SDL.h>
 
@@ -23,13 +23,13 @@ namespace platform {
 struct TVideo::TState {
     SDL_Window *Window = nullptr;
     SDL_Renderer *Renderer = nullptr;
-    // The picture as it is (streaming, 640x480), and the same enlarged by a whole factor
-    // (a render target), which one filtered copy brings down to the window's rectangle.
+    // The picture as it is (streaming, at the picture's size), and the same enlarged by a whole
+    // factor (a render target), which one filtered copy brings down to the window's rectangle.
     SDL_Texture *Texture = nullptr;
     SDL_Texture *Enlarged = nullptr;
     // Where the processor draws the graphics: the picture made on it and put in the window's
     // own pixels (or on Wayland our own buffers), without a renderer.
-    std::unique_ptr<sdl::TProcessorPresent> Surface;
+    std::unique_ptr<TProcessorPresent> Surface;
     // The same, where it is our Wayland buffers' present: the compositor's frame callbacks pace
     // the frames then, and no pacer of ours sleeps beside them.
     wayland::TShmPresent *Wayland = nullptr;
@@ -200,7 +200,7 @@ void MakeWindowed(TVideo::TState &s) {
 // have): a window without a frame covers the desktop instead.
 void MakeFullscreen(TVideo::TState &s) {
     SDL_SetWindowGrab(s.Window, SDL_FALSE);
-    s.ByWindowManager = sdl::WindowManagerRuns();
+    s.ByWindowManager = x11::WindowManagerRuns();
     if (s.ByWindowManager) {
         SDL_SetWindowFullscreen(s.Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
@@ -231,7 +231,7 @@ void OpenWindow(TVideo::TState &s, const TVideoSettings &settings) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     SDL_Rect place = s.Windowed;
     if (s.Fullscreen) {
-        s.ByWindowManager = sdl::WindowManagerRuns();
+        s.ByWindowManager = x11::WindowManagerRuns();
         if (s.ByWindowManager) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         } else {
@@ -325,7 +325,7 @@ void TVideo::SetFullscreen(bool fullscreen) {
     if (fullscreen) {
         SDL_GetWindowPosition(F->Window, &F->Windowed.x, &F->Windowed.y);
         SDL_GetWindowSize(F->Window, &F->Windowed.w, &F->Windowed.h);
-        const sdl::TFrameOffset frame = sdl::FrameOffset(F->Window);
+        const x11::TFrameOffset frame = x11::FrameOffset(F->Window);
         F->FrameLeft = frame.Left;
         F->FrameTop = frame.Top;
     }

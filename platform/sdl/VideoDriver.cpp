@@ -2,7 +2,7 @@
 #include "platform/Video.h"
 
 #include "platform/FontLookup.h"
-#include "platform/sdl/DisplayLoss.h"
+#include "platform/x11/DisplayLoss.h"
 
 #include <SDL.h>
 
@@ -64,7 +64,7 @@ void StartVideo() {
     if (!ok)
         throw TVideoError(TVideoFailure::NoVideo, SDL_GetError());
     started = true;
-    sdl::TellOfDisplayLossInOneLine();
+    x11::InstallExitOnDisplayLoss();
     // Without a screen SDL falls back on drivers that show nothing: only when asked for by name.
     const char *driver = SDL_GetCurrentVideoDriver();
     const char *wanted = SDL_getenv("SDL_VIDEODRIVER");

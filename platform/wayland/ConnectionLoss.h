@@ -2,7 +2,7 @@
 #pragma once
 // The compositor going away under the game (stopped, or its socket broken). SDL takes a broken
 // connection for the player closing the window (it sends a quit): told as the X server's loss
-// is instead (platform/sdl/DisplayLoss.h), one line of the game's own on stderr and status 1 at
+// is instead (platform/x11/DisplayLoss.h), one line of the game's own on stderr and status 1 at
 // once, nothing after it (a score's or the settings' write) run.
 #include <SDL.h>
 

@@ -28,9 +28,10 @@ class TShmBuffer {
     // Handed to the compositor and not yet given back: not to be drawn into.
     bool Busy = false;
 
-    // What of the picture's rectangle this buffer does not show yet: everything (bars included)
-    // when Whole, else output rows StaleFirst..StaleLast (none when StaleFirst > StaleLast).
-    bool Whole = true;
+    // What of the picture's rectangle this buffer does not show yet: everything, bars included,
+    // when it needs a full redraw, else output rows StaleFirst..StaleLast (none when StaleFirst >
+    // StaleLast).
+    bool NeedsFullRedraw = true;
     int32_t StaleFirst = 0;
     int32_t StaleLast = -1;
     void MarkStale(int32_t first, int32_t last);

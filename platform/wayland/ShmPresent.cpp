@@ -222,7 +222,7 @@ TShmBuffer *TShmPresent::FreeBuffer(int32_t w, int32_t h) {
 void TShmPresent::Skip(int32_t y0, int32_t y1, bool whole) {
     for (auto &buffer : FBuffers) {
         if (whole)
-            buffer->Whole = true;
+            buffer->NeedsFullRedraw = true;
         else
             buffer->MarkStale(y0, y1);
     }
@@ -233,7 +233,7 @@ void TShmPresent::Skip(int32_t y0, int32_t y1, bool whole) {
 void TShmPresent::Draw(TShmBuffer &buffer, int32_t y0, int32_t y1) {
     uint8_t *pixels = buffer.Pixels();
     const int64_t pitch = buffer.Pitch();
-    if (buffer.Whole) {
+    if (buffer.NeedsFullRedraw) {
         std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(buffer.Height()));
         y0 = 0;
         y1 = FFit.H - 1;
@@ -243,7 +243,7 @@ void TShmPresent::Draw(TShmBuffer &buffer, int32_t y0, int32_t y1) {
     }
     FFilled.Draw(FPicture.data(), y0, y1, pixels + int64_t{FFit.Y} * pitch + int64_t{FFit.X} * 4,
                  pitch);
-    buffer.Whole = false;
+    buffer.NeedsFullRedraw = false;
     buffer.StaleFirst = 0;
     buffer.StaleLast = -1;
 }
@@ -293,7 +293,7 @@ bool TShmPresent::Show(int32_t first, int32_t last, bool whole) {
     FWantBuffer = false;
     for (auto &other : FBuffers) {
         if (whole)
-            other->Whole = true;
+            other->NeedsFullRedraw = true;
         else if (other.get() != buffer)
             other->MarkStale(y0, y1);
     }

@@ -16,7 +16,7 @@
 // the surface a viewport of its own (2.26 with the scale guessed from the output's sizes, 2.32
 // with the compositor's wp_fractional_scale_v1 as well): a second viewport or fractional-scale
 // object on the surface would be a protocol error, so none is made here.
-#include "platform/sdl/ProcessorPresent.h"
+#include "platform/ProcessorPresent.h"
 #include "platform/wayland/ShmBuffer.h"
 
 #include <SDL.h>
@@ -34,7 +34,7 @@ struct wl_shm;
 struct wl_surface;
 
 namespace platform::wayland {
-class TShmPresent : public sdl::TProcessorPresent {
+class TShmPresent : public TProcessorPresent {
   public:
     // nullptr where the window is not a Wayland one or the compositor shares no memory. Without
     // waitForFrames (a demo timed as fast as it goes) a present does not wait for the

@@ -307,6 +307,55 @@ TEST_F(Gamepad, AFullPushSweepsThePictureAndItsEdgeScrolls) {
     EXPECT_LE(639 - form->Game.MouseX, 30);
 }
 
+// The stick's push is counted from the dead zone's edge, so that the sword starts from rest
+// there: just past it, it barely moves (no jump where the zone ends); half way from the edge to
+// the full push it moves at a quarter of the full speed; pushed all the way, at the full speed,
+// the screen's width in half a second. Each push starts from the middle of the picture, for a
+// time of the game's clock that keeps it inside.
+TEST_F(Gamepad, TheStickStartsFromRestAtTheDeadZonesEdge) {
+    struct TPush {
+        const char *Name;
+        double Push;
+        double Seconds;
+        double PixelsPerSecond;
+    };
+    const TPush pushes[] = {
+        {"just past the dead zone", 0.22, 1.0, 0.8},
+        {"half way from the dead zone's edge", 0.6, 0.4, 320},
+        {"all the way", 1.0, 0.2, 1280},
+    };
+    StartWithRealPointer();
+    Plug();
+    Press(TPadButton::Start);
+    ASSERT_EQ(form->Game.State, gsPlaying);
+    int width = 0, height = 0;
+    platform::test_hooks::WindowSize(width, height);
+    for (const TPush &push : pushes) {
+        SCOPED_TRACE(push.Name);
+        // The mouse moved last puts the pointer back in the middle.
+        platform::test_hooks::SetVirtualPadStick(0, 0);
+        platform::test_hooks::WarpPointer(width / 4, height / 4);
+        HandleWaitingMessages();
+        Step(2);
+        platform::test_hooks::WarpPointer(width / 2, height / 2);
+        HandleWaitingMessages();
+        Step(2);
+        const int32_t fromX = form->Game.MouseX;
+        ASSERT_NEAR(fromX, 320, 2);
+
+        platform::test_hooks::SetVirtualPadStick(push.Push, 0);
+        const uint64_t fromUs = clock.NowUs();
+        const auto untilUs = fromUs + static_cast<uint64_t>(push.Seconds * 1e6);
+        ASSERT_TRUE(app->RunUntil([&] { return clock.NowUs() >= untilUs; }, 1000));
+        const double seconds = double(clock.NowUs() - fromUs) / 1e6;
+        const double expected = push.PixelsPerSecond * seconds;
+        // A frame's reading more or less, and the pixel the place is rounded to.
+        EXPECT_NEAR(form->Game.MouseX - fromX, expected, expected * 0.1 + 2);
+        EXPECT_EQ(form->Game.State, gsPlaying);
+    }
+    EXPECT_EQ(beeps, 0) << (traces.empty() ? "" : traces[0]);
+}
+
 // Plugged in mid-round, the pad aims at once; pulled out, the sword stays where it was and the
 // round goes on; plugged in again, it aims again. A stick at rest leaves the mouse its pointer.
 TEST_F(Gamepad, HotPlugMidRoundAndTheMouseAlongside) {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 class TProcessorPresent {
   public:
     TProcessorPresent(int32_t width, int32_t height)
@@ -37,4 +37,4 @@ class TProcessorPresent {
     TPictureFit FFit;
     TFilledPicture FFilled;
 };
-} // namespace platform::sdl
+} // namespace platform

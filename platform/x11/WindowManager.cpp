@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/WindowManager.h"
+#include "platform/x11/WindowManager.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::x11 {
 namespace {
 // The window a property of type WINDOW names, or 0.
 ::Window WindowProperty(Display *display, ::Window window, Atom property) {
@@ -95,4 +95,4 @@ TFrameOffset FrameOffset(SDL_Window *window) {
     return {clientX - (frameX - attributes.border_width),
             clientY - (frameY - attributes.border_width)};
 }
-} // namespace platform::sdl
+} // namespace platform::x11

@@ -4,7 +4,7 @@
 // large the frame is that it puts around a window.
 struct SDL_Window;
 
-namespace platform::sdl {
+namespace platform::x11 {
 // True where a window manager announced itself on the root window (_NET_SUPPORTING_WM_CHECK
 // naming a window that names itself) and on Wayland, whose compositor always manages windows;
 // false with no window manager on an X server and with drivers that show nothing.
@@ -19,4 +19,4 @@ struct TFrameOffset {
     int Top = 0;
 };
 TFrameOffset FrameOffset(SDL_Window *window);
-} // namespace platform::sdl
+} // namespace platform::x11

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/DisplayLoss.h"
+#include "platform/x11/DisplayLoss.h"
 
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform::sdl {
+namespace platform::x11 {
 namespace {
 // Xlib calls this when a connection breaks, and the program may not go on past it: nothing of
 // SDL's or the game's end can talk to the server any more, so nothing of it runs.
@@ -29,8 +29,8 @@ int RequestRefused(Display *display, XErrorEvent *error) {
 }
 } // namespace
 
-void TellOfDisplayLossInOneLine() {
+void InstallExitOnDisplayLoss() {
     XSetIOErrorHandler(DisplayLost);
     XSetErrorHandler(RequestRefused);
 }
-} // namespace platform::sdl
+} // namespace platform::x11
