@@ -13,6 +13,7 @@
 add_library(vorlan_platform STATIC
     ${CMAKE_SOURCE_DIR}/platform/FilledPicture.cpp
     ${CMAKE_SOURCE_DIR}/platform/PictureFit.cpp
+    ${CMAKE_SOURCE_DIR}/platform/core/NoDisplay.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix/File.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix/FileNew.cpp
     ${CMAKE_SOURCE_DIR}/platform/posix/FileReplace.cpp
@@ -39,11 +40,17 @@ add_library(vorlan_startup STATIC
 target_link_libraries(vorlan_startup PUBLIC vorlan_scorefile vorlan_framework vorlan_platform)
 vorlan_target_warnings(vorlan_startup)
 
-# The help texts (dist/ stops after them in this build), the library tool and the data it packs.
+# The help texts (dist/ stops after them in this build), the library tool and the data it packs,
+# and the writer of the form's stored description: all that a cross build of the whole game
+# runs at build time (VORLAN_HOST_TOOLS).
 add_subdirectory(dist)
 add_subdirectory(tools/vorlan-lib)
 add_subdirectory(tools/vorlan-score)
 add_subdirectory(data)
+add_library(vorlan_form_description STATIC ${CMAKE_SOURCE_DIR}/game/VorlanDescription.cpp)
+target_link_libraries(vorlan_form_description PUBLIC vorlan_framework)
+vorlan_target_warnings(vorlan_form_description)
+add_subdirectory(tools/vorlan-form)
 
 if(NOT BUILD_TESTING)
     return()
