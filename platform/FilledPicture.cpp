@@ -54,6 +54,12 @@ std::vector<TFilledPicture::TTap> Taps(int32_t out, int32_t picture, int32_t fac
 // channel in its low byte and one in its high byte, so the channels are apart in their lanes
 // without a shuffle, whatever the byte order: the sums are BlendPixel's, (a * keep + b * weight
 // + 128) >> 8 per channel, which never pass 65,535.
+//
+// They stay inside this file, so how a processor without vector registers (i386's i686) would
+// pass them to another file's function does not matter: GCC's note that it differs is left out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 using TLanes = uint16_t __attribute__((vector_size(16)));
 using TPixels = uint32_t __attribute__((vector_size(16)));
 constexpr size_t LanePixels = sizeof(TLanes) / sizeof(uint32_t);
