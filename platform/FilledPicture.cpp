@@ -97,19 +97,20 @@ void BlendRowPortable(const uint32_t *a, const uint32_t *b, uint32_t *out, size_
 void WidenByPairsPortable(const uint32_t *from, const int32_t *pairs, const uint16_t *weights,
                           uint32_t *line, size_t n) {
     size_t x = 0;
-    // Built whole from their parts: a vector filled lane by lane in a loop goes through memory.
-    auto pixels = [&](size_t at, int32_t next) {
-        return TPixels{from[pairs[at] + next], from[pairs[at + 1] + next],
-                       from[pairs[at + 2] + next], from[pairs[at + 3] + next]};
-    };
     static_assert(LanePixels == 4);
     for (; x + LanePixels <= n; x += LanePixels) {
+        // Built whole from their parts: a vector filled lane by lane in a loop goes through
+        // memory.
+        const uint32_t *p0 = from + pairs[x], *p1 = from + pairs[x + 1];
+        const uint32_t *p2 = from + pairs[x + 2], *p3 = from + pairs[x + 3];
+        const TPixels first{p0[0], p1[0], p2[0], p3[0]};
+        const TPixels second{p0[1], p1[1], p2[1], p3[1]};
         const TPixels weight{weights[8 * x + 4], weights[8 * x + 12], weights[8 * x + 20],
                              weights[8 * x + 28]};
         // The weight in both lanes of its pixel.
         const auto with = reinterpret_cast<TLanes>(weight * 0x00010001u);
-        StoreLanes(line + x, MixLanes(reinterpret_cast<TLanes>(pixels(x, 0)),
-                                      reinterpret_cast<TLanes>(pixels(x, 1)), 256 - with, with));
+        StoreLanes(line + x, MixLanes(reinterpret_cast<TLanes>(first),
+                                      reinterpret_cast<TLanes>(second), 256 - with, with));
     }
     for (; x < n; ++x)
         line[x] = BlendPixel(from[pairs[x]], from[pairs[x] + 1], weights[8 * x + 4]);
