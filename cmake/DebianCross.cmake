@@ -5,7 +5,7 @@
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/DebianCross.cmake -DVORLAN_CROSS_ARCH=s390x ...
 #
 # The programs that must run here (the build-time tools, the tests) run under qemu-user, through
-# CMAKE_CROSSCOMPILING_EMULATOR; i386 programs run on an x86-64 machine as they are.
+# CMAKE_CROSSCOMPILING_EMULATOR; i386 programs run on an x86-64 machine as they are, through env.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VORLAN_CROSS_ARCH)
 if(NOT VORLAN_CROSS_ARCH)
     message(FATAL_ERROR "DebianCross.cmake: set VORLAN_CROSS_ARCH to a Debian architecture")
@@ -46,4 +46,8 @@ if(NOT VORLAN_CROSS_ARCH MATCHES "^(i386|amd64)$")
     # The foreign loader and libraries of a dynamic program are the multiarch ones in /; the
     # cross toolchain's own (a static program needs none) under /usr/TRIPLET.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${VORLAN_CROSS_QEMU})
+else()
+    # An x86 program runs here as it is; without an emulator named, CMake would not run the
+    # build's own programs at all (a custom command would look for vorlan-helpgen on the PATH).
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env)
 endif()
