@@ -9,6 +9,8 @@
 //   Signature       the four letters, compared with a-z taken as A-Z
 //   PropertyName    the name of the binary value stored with a form
 //   DataBytes(h)    the payload bytes behind header h, 0 or less when h can make no entry
+//   Decode, Encode  a header from and to its bytes in the stream (sizeof the header, packed),
+//                   each number little-endian whatever the machine's own order
 //   Texts           the list's own error texts
 #include "assets/Signature.h"
 #include "framework/Exception.h"
@@ -89,9 +91,9 @@ template <typename TFormat> class TEntryList : public TPersistent {
 template <typename TFormat> void TEntryList<TFormat>::ReadData(TStream &stream) {
     Clear();
     try {
-        TLibHeader header;
-        stream.ReadBuffer(&header, sizeof header);
-        FHeader = header;
+        uint8_t bytes[sizeof(TLibHeader)];
+        stream.ReadBuffer(bytes, sizeof bytes);
+        FHeader = TFormat::Decode(bytes, TLibHeader{});
         if (!SignatureMatches(FHeader.Signature, TFormat::Signature))
             throw Exception(TFormat::Texts.NotALibrary);
         FEntries = ReadTable(stream, FHeader.Count);
@@ -126,7 +128,9 @@ std::vector<typename TEntryList<TFormat>::TEntry> TEntryList<TFormat>::ReadTable
 template <typename TFormat>
 typename TEntryList<TFormat>::TEntry TEntryList<TFormat>::ReadEntry(TStream &stream) {
     TEntry entry{};
-    stream.ReadBuffer(&entry.Header, sizeof entry.Header);
+    uint8_t header[sizeof(TEntryHeader)];
+    stream.ReadBuffer(header, sizeof header);
+    entry.Header = TFormat::Decode(header, TEntryHeader{});
     const int64_t size = TFormat::DataBytes(entry.Header);
     if (size <= 0)
         throw Exception(TFormat::Texts.NoData);
@@ -157,9 +161,13 @@ typename TEntryList<TFormat>::TEntry TEntryList<TFormat>::ReadEntry(TStream &str
 }
 
 template <typename TFormat> void TEntryList<TFormat>::WriteData(TStream &stream) const {
-    stream.WriteBuffer(&FHeader, sizeof FHeader);
+    uint8_t header[sizeof(TLibHeader)];
+    TFormat::Encode(FHeader, header);
+    stream.WriteBuffer(header, sizeof header);
     for (const TEntry &entry : FEntries) {
-        stream.WriteBuffer(&entry.Header, sizeof entry.Header);
+        uint8_t bytes[sizeof(TEntryHeader)];
+        TFormat::Encode(entry.Header, bytes);
+        stream.WriteBuffer(bytes, sizeof bytes);
         stream.WriteBuffer(entry.Data.get(), TFormat::DataBytes(entry.Header));
     }
 }

@@ -72,6 +72,10 @@ struct TImageLibraryFormat {
     static constexpr const char *PropertyName = "Images";
     // 0 when the sizes cannot make an image.
     static int64_t DataBytes(const TGameImageHeader &header);
+    static TGameImageLibHeader Decode(const uint8_t *bytes, TGameImageLibHeader header);
+    static TGameImageHeader Decode(const uint8_t *bytes, TGameImageHeader header);
+    static void Encode(const TGameImageLibHeader &header, uint8_t *bytes);
+    static void Encode(const TGameImageHeader &header, uint8_t *bytes);
     static constexpr TEntryListTexts Texts{image_text::NotALibrary,  image_text::NoTable,
                                            image_text::NoBits,       image_text::AssignNoTable,
                                            image_text::AssignNoBits, image_text::IndexOutOfRange};

@@ -41,6 +41,10 @@ static_assert(sizeof(TGameSoundLibHeader) == 8);
 static_assert(sizeof(TWaveFormat) == 20);
 static_assert(sizeof(TGameSoundHeader) == 44);
 
+// The wave format from and to its 20 bytes as a library stores them.
+TWaveFormat DecodeWaveFormat(const uint8_t *bytes);
+void EncodeWaveFormat(const TWaveFormat &format, uint8_t *bytes);
+
 // One sound as handed out: a copy whose Data still belongs to the list.
 struct TGameSoundRecord {
     TWaveFormat Format{};
@@ -68,6 +72,10 @@ struct TSoundLibraryFormat {
     static constexpr const char *Signature = "SL10";
     static constexpr const char *PropertyName = "Sounds";
     static int64_t DataBytes(const TGameSoundHeader &header) { return header.Size; }
+    static TGameSoundLibHeader Decode(const uint8_t *bytes, TGameSoundLibHeader header);
+    static TGameSoundHeader Decode(const uint8_t *bytes, TGameSoundHeader header);
+    static void Encode(const TGameSoundLibHeader &header, uint8_t *bytes);
+    static void Encode(const TGameSoundHeader &header, uint8_t *bytes);
     static constexpr TEntryListTexts Texts{sound_text::NotALibrary,  sound_text::NoTable,
                                            sound_text::NoData,       sound_text::AssignNoTable,
                                            sound_text::AssignNoData, sound_text::IndexOutOfRange};

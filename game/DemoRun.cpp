@@ -2,12 +2,15 @@
 #include "game/DemoRun.h"
 
 #include "framework/Application.h"
+#include "framework/ByteOrder.h"
 #include "framework/Timer.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -37,8 +40,14 @@ demo::TDigests RoundDigests(TVorlanform &form, uint64_t nowMs, bool textApart) {
         } else {
             page.Add(shown.Bits(), pixels);
         }
+        // Each colour's four bytes low first, as the demos were recorded on a little-endian
+        // machine: a big-endian one digests the same bytes.
         const auto &colours = form.Screen->ShownColors();
-        page.Add(colours.data(), sizeof(uint32_t) * colours.size());
+        std::array<uint8_t, 4 * 256> bytes;
+        static_assert(sizeof colours == sizeof bytes);
+        for (size_t i = 0; i < colours.size(); ++i)
+            StoreLe32(bytes.data() + 4 * i, colours[i]);
+        page.Add(bytes.data(), bytes.size());
     }
     result.Page = page.Value();
     demo_format::TDigest state;

@@ -48,6 +48,74 @@ std::vector<TFilledPicture::TTap> Taps(int32_t out, int32_t picture, int32_t fac
     return taps;
 }
 
+// The portable rows, for every processor: GCC's vector types, which the compiler lowers to the
+// processor's own vector instructions (NEON, SSE2, VMX, the z vector facility) or to plain
+// words where it has none. A pixel's four bytes are seen as two 16-bit lanes, each holding one
+// channel in its low byte and one in its high byte, so the channels are apart in their lanes
+// without a shuffle, whatever the byte order: the sums are BlendPixel's, (a * keep + b * weight
+// + 128) >> 8 per channel, which never pass 65,535.
+//
+// They stay inside this file, so how a processor without vector registers (i386's i686) would
+// pass them to another file's function does not matter: GCC's note that it differs is left out.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+using TLanes = uint16_t __attribute__((vector_size(16)));
+using TPixels = uint32_t __attribute__((vector_size(16)));
+constexpr size_t LanePixels = sizeof(TLanes) / sizeof(uint32_t);
+
+inline TLanes LoadLanes(const uint32_t *from) {
+    TLanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(uint32_t *to, TLanes v) {
+    std::memcpy(to, &v, sizeof v);
+}
+
+// Four pixels of a blended with four of b, each lane by its own keep and weight.
+inline TLanes MixLanes(TLanes a, TLanes b, TLanes keep, TLanes weight) {
+    const TLanes low = TLanes{} + uint16_t{0x00FF};
+    const TLanes half = TLanes{} + uint16_t{0x0080};
+    const TLanes even = ((a & low) * keep + (b & low) * weight + half) >> 8;
+    const TLanes odd = ((a >> 8) * keep + (b >> 8) * weight + half) & ~low;
+    return even | odd;
+}
+
+void BlendRowPortable(const uint32_t *a, const uint32_t *b, uint32_t *out, size_t n,
+                      uint32_t weight) {
+    const TLanes keep = TLanes{} + static_cast<uint16_t>(256 - weight);
+    const TLanes with = TLanes{} + static_cast<uint16_t>(weight);
+    size_t x = 0;
+    for (; x + LanePixels <= n; x += LanePixels)
+        StoreLanes(out + x, MixLanes(LoadLanes(a + x), LoadLanes(b + x), keep, with));
+    for (; x < n; ++x)
+        out[x] = BlendPixel(a[x], b[x], weight);
+}
+
+void WidenByPairsPortable(const uint32_t *from, const int32_t *pairs, const uint16_t *weights,
+                          uint32_t *line, size_t n) {
+    size_t x = 0;
+    static_assert(LanePixels == 4);
+    for (; x + LanePixels <= n; x += LanePixels) {
+        // Built whole from their parts: a vector filled lane by lane in a loop goes through
+        // memory.
+        const uint32_t *p0 = from + pairs[x], *p1 = from + pairs[x + 1];
+        const uint32_t *p2 = from + pairs[x + 2], *p3 = from + pairs[x + 3];
+        const TPixels first{p0[0], p1[0], p2[0], p3[0]};
+        const TPixels second{p0[1], p1[1], p2[1], p3[1]};
+        const TPixels weight{weights[8 * x + 4], weights[8 * x + 12], weights[8 * x + 20],
+                             weights[8 * x + 28]};
+        // The weight in both lanes of its pixel.
+        const auto with = reinterpret_cast<TLanes>(weight * 0x00010001u);
+        StoreLanes(line + x, MixLanes(reinterpret_cast<TLanes>(first),
+                                      reinterpret_cast<TLanes>(second), 256 - with, with));
+    }
+    for (; x < n; ++x)
+        line[x] = BlendPixel(from[pairs[x]], from[pairs[x] + 1], weights[8 * x + 4]);
+}
+
 #if defined(__SSE2__)
 // Four channels of two pixels, widened to 16 bits: (a * keep + b * weight + 128) >> 8 each,
 // which is BlendPixel's sum for every channel (it never passes 65,535).
@@ -56,12 +124,10 @@ inline __m128i MixWide(__m128i a, __m128i b, __m128i keep, __m128i weight, __m12
         _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), half),
         8);
 }
-#endif
 
 // out[x] = a[x] blended with b[x] by weight/256, for a whole row at one weight.
-void BlendRow(const uint32_t *a, const uint32_t *b, uint32_t *out, size_t n, uint32_t weight) {
+void BlendRowSse2(const uint32_t *a, const uint32_t *b, uint32_t *out, size_t n, uint32_t weight) {
     size_t x = 0;
-#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
     const __m128i with = _mm_set1_epi16(static_cast<int16_t>(weight));
@@ -75,16 +141,14 @@ void BlendRow(const uint32_t *a, const uint32_t *b, uint32_t *out, size_t n, uin
             MixWide(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), keep, with, half);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_packus_epi16(lo, hi));
     }
-#endif
     for (; x < n; ++x)
         out[x] = BlendPixel(a[x], b[x], weight);
 }
 
 // A picture row brought to the output's width through the column pairs.
-void WidenByPairs(const uint32_t *from, const int32_t *pairs, const uint16_t *weights,
-                  uint32_t *line, size_t n) {
+void WidenByPairsSse2(const uint32_t *from, const int32_t *pairs, const uint16_t *weights,
+                      uint32_t *line, size_t n) {
     size_t x = 0;
-#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(0x80);
     // One pixel: its two picture pixels widened, times their weights; the sum of the halves
@@ -102,9 +166,31 @@ void WidenByPairs(const uint32_t *from, const int32_t *pairs, const uint16_t *we
     for (; x + 4 <= n; x += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x),
                          _mm_packus_epi16(two(x), two(x + 2)));
-#endif
     for (; x < n; ++x)
         line[x] = BlendPixel(from[pairs[x]], from[pairs[x] + 1], weights[8 * x + 4]);
+}
+#endif
+
+// out[x] = a[x] blended with b[x] by weight/256, for a whole row at one weight.
+void BlendRow(bool portable, const uint32_t *a, const uint32_t *b, uint32_t *out, size_t n,
+              uint32_t weight) {
+#if defined(__SSE2__)
+    if (!portable)
+        return BlendRowSse2(a, b, out, n, weight);
+#endif
+    (void)portable;
+    BlendRowPortable(a, b, out, n, weight);
+}
+
+// A picture row brought to the output's width through the column pairs.
+void WidenByPairs(bool portable, const uint32_t *from, const int32_t *pairs,
+                  const uint16_t *weights, uint32_t *line, size_t n) {
+#if defined(__SSE2__)
+    if (!portable)
+        return WidenByPairsSse2(from, pairs, weights, line, n);
+#endif
+    (void)portable;
+    WidenByPairsPortable(from, pairs, weights, line, n);
 }
 } // namespace
 
@@ -171,7 +257,7 @@ void TFilledPicture::Draw(const uint32_t *picture, int32_t y0, int32_t y1, uint8
         const uint32_t *from =
             picture + static_cast<size_t>(row) * static_cast<size_t>(FFit.PictureW);
         if (!FPairs.empty()) {
-            WidenByPairs(from, FPairs.data(), FPairWeights.data(), line, width);
+            WidenByPairs(FPortable, from, FPairs.data(), FPairWeights.data(), line, width);
             return line;
         }
         for (size_t x = 0; x < width; ++x) {
@@ -190,7 +276,7 @@ void TFilledPicture::Draw(const uint32_t *picture, int32_t y0, int32_t y1, uint8
             std::memcpy(line, a, width * 4);
             continue;
         }
-        BlendRow(a, wide(tap.B), line, width, static_cast<uint32_t>(tap.Weight));
+        BlendRow(FPortable, a, wide(tap.B), line, width, static_cast<uint32_t>(tap.Weight));
     }
 }
 } // namespace platform

@@ -32,6 +32,10 @@ class TFilledPicture {
     // apart.
     void Draw(const uint32_t *picture, int32_t y0, int32_t y1, uint8_t *out, int64_t pitch);
 
+    // Rows made by the loops every processor takes, even where this one has faster ones of its
+    // own (SSE2): for the bench and the tests, which compare the two.
+    void UsePortableRows(bool portable) { FPortable = portable; }
+
   private:
     TPictureFit FFit;
     std::vector<TTap> FColumns;
@@ -48,6 +52,7 @@ class TFilledPicture {
     std::vector<uint32_t> FWide;
     std::vector<int32_t> FWideMadeAt;
     int32_t FDraws = 0;
+    bool FPortable = false;
 };
 
 // Blends two 0xAARRGGBB pixels: a with b by weight/256.

@@ -8,6 +8,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -241,8 +242,21 @@ void TShmPresent::Draw(TShmBuffer &buffer, int32_t y0, int32_t y1) {
         y0 = std::min(y0, buffer.StaleFirst);
         y1 = std::max(y1, buffer.StaleLast);
     }
-    FFilled.Draw(FPicture.data(), y0, y1, pixels + int64_t{FFit.Y} * pitch + int64_t{FFit.X} * 4,
-                 pitch);
+    uint8_t *rectangle = pixels + int64_t{FFit.Y} * pitch + int64_t{FFit.X} * 4;
+    FFilled.Draw(FPicture.data(), y0, y1, rectangle, pitch);
+    // The compositor reads XRGB8888 as a little-endian number: a big-endian machine's own
+    // 0xXXRRGGBB turned round.
+    if constexpr (std::endian::native == std::endian::big) {
+        for (int32_t y = y0; y <= y1; ++y) {
+            uint8_t *row = rectangle + int64_t{y} * pitch;
+            for (int32_t x = 0; x < FFit.W; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, row + 4 * x, 4);
+                pixel = __builtin_bswap32(pixel);
+                std::memcpy(row + 4 * x, &pixel, 4);
+            }
+        }
+    }
     buffer.NeedsFullRedraw = false;
     buffer.StaleFirst = 0;
     buffer.StaleLast = -1;

@@ -13,14 +13,16 @@
 
 namespace streams {
 
+// Little-endian, as the files hold numbers whatever the machine's own order.
+inline void SetI32(std::vector<uint8_t> &bytes, size_t at, int32_t value) {
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
 inline void PutI32(std::vector<uint8_t> &out, int32_t value) {
     const size_t at = out.size();
     out.resize(at + 4);
-    std::memcpy(out.data() + at, &value, 4);
-}
-
-inline void SetI32(std::vector<uint8_t> &bytes, size_t at, int32_t value) {
-    std::memcpy(bytes.data() + at, &value, 4);
+    SetI32(out, at, value);
 }
 
 inline void PutName(std::vector<uint8_t> &out, const std::string &text, uint8_t leftover) {

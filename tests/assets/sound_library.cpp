@@ -139,7 +139,10 @@ TEST(SoundLibrary, ReadsRecordsAndWritesTheSameBytes) {
     EXPECT_EQ(std::string(sounds.Signature(), 4), "sL10");
     const TGameSoundRecord second = sounds.GetSound(1);
     const size_t at = streams::SoundEntryOffset(kSizes, 1);
-    EXPECT_EQ(0, std::memcmp(&second.Format, bytes.data() + at, 20));
+    // The format's bytes as the library holds them (little-endian numbers).
+    uint8_t format[20];
+    EncodeWaveFormat(second.Format, format);
+    EXPECT_EQ(0, std::memcmp(format, bytes.data() + at, 20));
     EXPECT_EQ(second.Format.nSamplesPerSec, 11025u);
     EXPECT_EQ(second.Format.Reserved, 0x3413);
     EXPECT_EQ(0, std::memcmp(second.Name, bytes.data() + at + 20, 12));

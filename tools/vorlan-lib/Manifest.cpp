@@ -105,7 +105,9 @@ std::string FormatManifest(const Manifest &m) {
         text += "signature " + std::string(m.Signature, 4) + "\n";
         text += "# sound FILE NAME-BYTES PAN VOLUME FORMAT RESERVED\n";
         for (const ManifestSound &sound : m.Sounds) {
-            const auto *format = reinterpret_cast<const uint8_t *>(&sound.Format);
+            // The format's bytes as the library holds them, whatever the machine's order.
+            uint8_t format[20];
+            EncodeWaveFormat(sound.Format, format);
             text += "sound " + sound.File + " " + ToHex(sound.Name, 12) + " " + Number(sound.Pan) +
                     " " + Number(sound.Volume) + " " + ToHex(format, 18) + " " +
                     ToHex(format + 18, 2) + "\n";
@@ -198,9 +200,10 @@ Manifest ParseManifest(const std::string &text, const std::string &label) {
             constexpr int64_t high = std::numeric_limits<int32_t>::max();
             item.Pan = static_cast<int32_t>(parser.Integer(f[3], "pan", low, high));
             item.Volume = static_cast<int32_t>(parser.Integer(f[4], "volume", low, high));
-            auto *format = reinterpret_cast<uint8_t *>(&item.Format);
+            uint8_t format[20];
             parser.Hex(f[5], "wave format", format, 18);
             parser.Hex(f[6], "format reserved bytes", format + 18, 2);
+            item.Format = DecodeWaveFormat(format);
             m.Sounds.push_back(std::move(item));
         } else {
             parser.Fail("unknown line \"" + key + "\" in a " + (image ? "image" : "sound") +
