@@ -399,6 +399,10 @@ TEST_F(FileReplace, EveryReplaceLeavesTheUmaskAndTheRightsAsTheyWere) {
     fs::create_symlink("grouped", at("link-to-grouped"));
     make("read-only", 0444);
     make("disk-full", 0644);
+    // As root, a device node of our own, as above: a fault must never replace the machine's.
+    std::string null = "/dev/null";
+    if (::geteuid() == 0 && ::mknod(At("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        null = At("null");
     const platform::TWriteFn fullDisk = [](platform::TFile &, const void *, int64_t,
                                            platform::TFileError &error) -> int64_t {
         error = platform::TFileError(ENOSPC);
@@ -418,7 +422,7 @@ TEST_F(FileReplace, EveryReplaceLeavesTheUmaskAndTheRightsAsTheyWere) {
         {"through a link", at("link-to-grouped"), false, 0, at("grouped"), 0640},
         {"a file locked against writing", at("read-only"), false, EACCES, at("read-only"), 0444},
         {"a write that fails", at("disk-full"), true, ENOSPC, at("disk-full"), 0644},
-        {"a device written in place", "/dev/null", false, 0, "", 0},
+        {"a device written in place", null, false, 0, "", 0},
         {"no folder", at("missing/file"), false, ENOENT, "", 0},
     };
     const mode_t mask = ::umask(077);
