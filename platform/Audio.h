@@ -45,6 +45,9 @@ bool OutputReady();
 bool OutputLost();
 // Tests: as if the device were unplugged now.
 void SimulateDeviceRemoval();
+// Tests: as if no thread could be had for the output from now on (as under ulimit -u): every
+// opening fails, the silent one too, until this is called with false.
+void SimulateNoOutputThread(bool noThread);
 
 // Renders bytes of 16-bit stereo into the mix, below the channels. nullptr takes it away;
 // once the call returns an earlier source runs no more. Only while the output is open: an

@@ -64,12 +64,25 @@ bool TAudioOutput::Lost() const {
 
 void TAudioOutput::Open() {
     const audio::TOpening opening = audio::OpenOutput();
+    if (opening.FellBack) {
+        FFellBackUntold = true;
+        FFellBackWhy = opening.Why;
+    }
+    if (!opening.Open) {
+        // Not even the silent output: the game plays on without one. Said once, by the first
+        // opening that fails; the callers of the ones after it go on as if it had opened.
+        const bool told = FUnavailable;
+        FUnavailable = true;
+        if (!told)
+            throw Exception(audio_text::NoDevice);
+        return;
+    }
+    FUnavailable = false;
     // No sound card: the game still runs, silently. Said once.
-    if (opening.FellBack)
+    if (FFellBackUntold)
         std::fprintf(stderr, "Vorlan: no sound device (%s); sound and music stay silent.\n",
-                     opening.Why.c_str());
-    if (!opening.Open)
-        throw Exception(audio_text::NoDevice);
+                     FFellBackWhy.c_str());
+    FFellBackUntold = false;
     FOpen = true;
     ++FOpenings;
     ++FGeneration;

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace audio_output {
@@ -26,7 +27,9 @@ class TAudioOutput {
     // tenth of a second. Nothing else here may be asked of the output until that opening.
     void OpenSoon();
     // Opens the output unless it is open already. Raises "Failed to Create DirectSound" when
-    // not even the silent output can be had.
+    // not even the silent output can be had (no thread for it, say), and then only once: the
+    // openings after it fail in silence, the output stays closed and Unavailable, until one
+    // of them works. The openings below (OpenAfresh, StartAfresh, RecoverIfLost) are the same.
     void EnsureOpen();
     // Closes the output (when open) and opens a new one: every channel playing on the old one
     // falls silent, and buffers made before it count as lost.
@@ -39,6 +42,9 @@ class TAudioOutput {
     void RecoverIfLost();
 
     bool IsOpen() const { return FOpen; }
+    // The last opening failed (and said so, or one before it did): the game plays on without
+    // an output, its sound buffers silent.
+    bool Unavailable() const { return FUnavailable; }
     // The device was removed or reset.
     bool Lost() const;
     // Grows with every opening: a buffer made under another generation is lost.
@@ -62,6 +68,10 @@ class TAudioOutput {
 
     int FUsers = 0;
     bool FOpen = false;
+    bool FUnavailable = false;
+    // A fall-back to the silent output that did not open: told once one opens.
+    bool FFellBackUntold = false;
+    std::string FFellBackWhy;
     uint64_t FGeneration = 0;
     uint64_t FOpenings = 0;
     std::vector<bool> FChannelInUse;

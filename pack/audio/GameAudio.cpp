@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -87,7 +88,8 @@ TGameAudio::~TGameAudio() {
 void TGameAudio::SetSoundLibrary(TGameSoundLib *library) {
     FSoundLibrary = library;
     FreeBuffers();
-    if (FStarted && TAudioOutput::Instance().IsOpen())
+    const TAudioOutput &output = TAudioOutput::Instance();
+    if (FStarted && (output.IsOpen() || output.Unavailable()))
         MakeBuffers();
 }
 
@@ -101,10 +103,19 @@ void TGameAudio::Initialize() {
         FStarted = true;
     }
     // Every start replaces the output of the one before: whatever played there falls silent,
-    // and the buffers made before count as lost.
-    output.StartAfresh();
-    if (!FSoundLibrary)
+    // and the buffers made before count as lost. Without any output the start goes on, its
+    // buffers silent, and what it met is raised at its end.
+    std::exception_ptr noOutput;
+    try {
+        output.StartAfresh();
+    } catch (const Exception &) {
+        noOutput = std::current_exception();
+    }
+    if (!FSoundLibrary) {
+        if (noOutput)
+            std::rethrow_exception(noOutput);
         return;
+    }
     // A library read from a file gave its samples to the buffers of the earlier start.
     if (FSoundLibrary->LoadedFromFile() && FSoundLibrary->Count() == 0)
         FSoundLibrary->Reload();
@@ -112,6 +123,8 @@ void TGameAudio::Initialize() {
     earlier.clear();
     if (OnInitialize)
         OnInitialize(this);
+    if (noOutput)
+        std::rethrow_exception(noOutput);
 }
 
 void TGameAudio::OpenSoon() {

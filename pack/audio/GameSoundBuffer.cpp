@@ -17,6 +17,9 @@ TGameSoundBuffer::TGameSoundBuffer(const TGameSoundRecord &sound,
     : FConverted(ShareOrConvert(sound, earlier)) {
     std::vector<int16_t> &samples = FConverted->Samples;
     TAudioOutput &output = TAudioOutput::Instance();
+    // No output could be had: the buffer holds its sound and plays nothing.
+    if (output.Unavailable())
+        return;
     // The clip is only a header over the shared samples: freeing it leaves them alone.
     FClip = std::make_unique<audio::TClip>(samples.data(), samples.size());
     if (!FClip->Made())
@@ -45,6 +48,8 @@ bool TGameSoundBuffer::Playing() const {
 }
 
 void TGameSoundBuffer::Play() {
+    if (!FClip)
+        return;
     if (Lost()) {
         Restore(); // this object may be gone now
         return;
@@ -57,6 +62,8 @@ void TGameSoundBuffer::Play() {
 }
 
 void TGameSoundBuffer::PlayLooping() {
+    if (!FClip)
+        return;
     if (Lost()) {
         Restore();
         return;

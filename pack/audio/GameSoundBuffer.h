@@ -28,6 +28,8 @@ class TGameSoundBuffer {
     TGameSoundBuffer(const TGameSoundBuffer &) = delete;
     TGameSoundBuffer &operator=(const TGameSoundBuffer &) = delete;
 
+    // A buffer made while no output could be had (TAudioOutput::Unavailable) plays nothing:
+    // it is never playing, and stays so until the next start makes the buffers anew.
     void Play();
     void PlayLooping(); // stop, then loop without end
     void Stop();

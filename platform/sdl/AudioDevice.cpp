@@ -20,6 +20,7 @@ bool gWatching = false;       // the device-removal watch is installed
 bool gAudioSubsystem = false; // we hold one start of SDL's audio subsystem
 std::atomic<bool> gLost{false};
 std::atomic<TMixWatcher> gWatcher{nullptr};
+std::atomic<bool> gNoThread{false}; // a test's: as if SDL could make no thread for the output
 
 // Runs on the audio thread after everything is mixed: while the game's window has not the
 // focus the output stays silent, but sounds and music go on.
@@ -42,6 +43,11 @@ void SDLCALL PassToWatcher(int, void *stream, int len, void *) {
 }
 
 bool OpenMixer() {
+    if (gNoThread.load()) {
+        // SDL's own words when the thread cannot be made.
+        SDL_SetError("Couldn't create audio thread");
+        return false;
+    }
     return Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, Channels, DeviceFrames, nullptr, 0) == 0;
 }
 
@@ -200,6 +206,10 @@ void SimulateDeviceRemoval() {
     event.adevice.iscapture = 0;
     SDL_PushEvent(&event);
     SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+}
+
+void SimulateNoOutputThread(bool noThread) {
+    gNoThread.store(noThread);
 }
 
 void WatchFinishedMix(TMixWatcher watcher) {

@@ -2,6 +2,7 @@
 #include "platform/wayland/ShmPresent.h"
 
 #include "platform/wayland/ConnectionLoss.h"
+#include "platform/wayland/ShmDamage.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
@@ -38,6 +39,10 @@ void FrameDone(void *data, wl_callback *, uint32_t) {
 }
 const wl_callback_listener frameListener{FrameDone};
 } // namespace
+
+TDamage BandDamage(const TPictureFit &fit, int32_t y0, int32_t y1) {
+    return {fit.X, fit.Y + y0, fit.W, y1 - y0 + 1};
+}
 
 std::unique_ptr<TShmPresent> TShmPresent::Make(SDL_Window *window, int32_t width, int32_t height,
                                                bool waitForFrames) {
@@ -267,8 +272,10 @@ void TShmPresent::Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole)
     wl_surface_attach(FSurface, buffer.Buffer(), 0, 0);
     if (whole || !FDamageInBuffer)
         wl_surface_damage(FSurface, 0, 0, INT32_MAX, INT32_MAX);
-    else
-        wl_surface_damage_buffer(FSurface, FFit.X, FFit.Y + y0, FFit.W, y1 - y0 + 1);
+    else {
+        const TDamage band = BandDamage(FFit, y0, y1);
+        wl_surface_damage_buffer(FSurface, band.X, band.Y, band.W, band.H);
+    }
     if (FWaitForFrames) {
         // Only ever one: a frame is committed when the last callback came, or with none out.
         if (FFrame)

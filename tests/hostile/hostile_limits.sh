@@ -42,15 +42,16 @@ fail() {
     failures=$((failures + 1))
 }
 
-# start NAME AS_USER PREFIX: the game in its own home and settings folder, through the shell
-# line PREFIX (ulimits) run as AS_USER ("" for this user).
+# start NAME AS_USER PREFIX [OPTION...]: the game in its own home and settings folder, through
+# the shell line PREFIX (ulimits) run as AS_USER ("" for this user), with the options given.
 start() {
     name=$1
     local as=$2 prefix=$3
+    shift 3
     dir=$work/$name err=$work/$name.err
     mkdir -p "$dir/home" "$dir/config"
     : >"$err"
-    local run=(bash -c "$prefix; exec \"\$0\" --window --music \"\$1\"" "$build/Vorlan" "$music")
+    local run=(bash -c "$prefix; exec \"\$0\" --window --music \"\$@\"" "$build/Vorlan" "$music" "$@")
     if [ -n "$as" ]; then
         chown -R "$as:$as" "$dir"
         run=(setpriv --reuid="$as" --regid="$as" --clear-groups "${run[@]}")
@@ -178,6 +179,30 @@ else
     start one-thread "$unprivileged" "ulimit -u 2"
     expect_play "$work/one-thread/home/Pictures/Vorlan" \
         "vorlan: no screenshot: no thread to write it on: "
+    # Nor is there one for the sound's output: a round is played without sound, and that is
+    # told once. Enter starts the round and the Esc typed with it ends it (the keys wait while
+    # the round starts): the end screen writes the count, and Esc there leaves with status 0.
+    start one-thread-round "$unprivileged" "ulimit -u 2" --score-file "$work/one-thread-round/count"
+    counted() { [ -s "$work/one-thread-round/count" ]; }
+    if ! within $((30 * slow)) window_there; then
+        fail "no window within $((30 * slow)) s"
+        finish
+    else
+        xdotool search --name '^Vorlan$' windowfocus --sync key Return Escape 2>/dev/null
+        within $((40 * slow)) counted || fail "no count written: the round did not start and end"
+        xdotool search --name '^Vorlan$' windowfocus --sync key Escape 2>/dev/null
+        finish
+        told=$(grep -c 'Failed to Create DirectSound' "$err")
+        if [ "$status" != 0 ]; then
+            fail "exit $status after Esc on the end screen"
+        elif [ "$told" != 1 ]; then
+            fail "the sound's failure told $told times, not once"
+        elif tr -d '\a' <"$err" | grep -qvx 'vorlan: Failed to Create DirectSound\.\?'; then
+            fail "more on stderr than the sound's failure"
+        elif counted; then
+            echo "ok     $name"
+        fi
+    fi
 fi
 
 # Little address space: below what a run needs the game says so, at once (fontconfig and

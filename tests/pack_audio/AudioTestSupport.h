@@ -7,6 +7,7 @@
 #include "assets/GameSounds.h"
 #include "framework/Stream.h"
 #include "pack/audio/GameAudio.h"
+#include "pack/audio/GameSoundBuffer.h"
 #include "platform/Process.h"
 #include "support/MidiWriter.h"
 #include "support/SoundLibrary.h"
@@ -122,6 +123,18 @@ class TDiskAudio {
   private:
     std::string FPath;
 };
+
+// Waits until the buffer has played to its end and the recording holds that end: on a busy
+// machine a sound starts and ends when the mixer gets to it, not after a set time. The mix
+// with its last samples is written before the ones after it; the file may lag behind the
+// driver's writes by its stdio buffer (4 KiB, 23 ms) and the device buffer being written.
+inline void WaitForTheEnd(const TDiskAudio &disk, const TGameSoundBuffer &buffer) {
+    for (int i = 0; i < 4000 && buffer.Playing(); ++i)
+        Wait(5);
+    if (buffer.Playing())
+        ADD_FAILURE() << "the sound never came to its end";
+    disk.WaitFor(disk.Recorded() + 0.06);
+}
 
 using test_support::MidiFile;
 using test_support::TMidiNote;

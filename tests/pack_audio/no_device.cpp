@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A machine without any sound device still runs the game, silently.
+// A machine without any sound device still runs the game, silently; so does one where not even
+// the silent output can be had.
 #include "AudioTestSupport.h"
 
 #include "pack/audio/AudioBeep.h"
@@ -10,7 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace audio_test;
 
@@ -77,7 +81,73 @@ struct TSoundForm : TAudioForm {
     std::_Exit(openedOnce && reopened && audio->SoundBuffer(0).Playing() ? 0 : 1);
 }
 
+// No thread for the output (ulimit -u): the real device cannot be opened, nor the silent one.
+// The game's start as it goes (the music takes the output first, the sounds start twice), then
+// a round's calls: the failure is raised once, every buffer is there and silent, and the calls
+// go on. Once threads can be had again, the next start opens the output and is heard (on the
+// silent output the first opening fell back to, which it says then). What was raised is
+// printed at the end. Readied ahead, the opening fails on its thread.
+[[noreturn]] void StartWithNoOutputAtAll(bool ahead) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::audio::SimulateNoOutputThread(true);
+    TSoundForm f;
+    TGameAudio *audio = f.Audio;
+    TGameMidi *midi = f.Midi;
+    int events = 0;
+    audio->OnInitialize = [&](TComponent *) {
+        ++events;
+        audio->SoundBuffer(0).PlayLooping();
+    };
+    std::vector<std::string> raised;
+    const auto step = [&](const std::function<void()> &calls) {
+        try {
+            calls();
+        } catch (const std::exception &error) {
+            raised.push_back(error.what());
+        }
+    };
+    bool silent = false;
+    if (ahead)
+        audio->OpenSoon();
+    step([&] { midi->InitializeMusic(); });
+    step([&] { audio->Initialize(); });
+    step([&] { audio->Initialize(); });
+    step([&] {
+        audio->SoundBuffer(0).Stop();
+        audio->SoundBuffer(0).Play();
+        midi->PlayMusic();
+        silent =
+            !audio->SoundBuffer(0).Playing() && !audio_output::TAudioOutput::Instance().IsOpen();
+        midi->StopMusic();
+        audio->SoundBuffer(0).Play();
+    });
+    // The library given again: its buffers are made, silent too.
+    step([&] { audio->SetSoundLibrary(f.Lib); });
+    const bool buffersWithoutOutput = audio->BufferCount() == 1;
+    platform::audio::SimulateNoOutputThread(false);
+    bool heard = false;
+    step([&] {
+        audio->Initialize();
+        audio->SoundBuffer(0).Play();
+        heard = audio->SoundBuffer(0).Playing();
+    });
+    for (const std::string &text : raised)
+        std::fprintf(stderr, "raised: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::_Exit(events == 3 && silent && buffersWithoutOutput && heard ? 0 : 1);
+}
+
 } // namespace
+
+TEST(NoDevice, WithoutAnyOutputTheSoundsAreSilentAndTheFailureIsRaisedOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "readied ahead" : "opened when asked");
+        EXPECT_EXIT(StartWithNoOutputAtAll(ahead), testing::ExitedWithCode(0),
+                    "^[^\n]*no sound device \\(Couldn't create audio thread\\); sound and music "
+                    "stay silent\\.\nraised: Failed to Create DirectSound\n$");
+    }
+}
 
 TEST(NoDevice, AStartReadiedAheadFallsBackToASilentOutputAndSaysSoOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -111,8 +111,13 @@ TEST(Playback, ASoundPlayedOnceIsHeardOnceForItsLengthAtItsLevels) {
     EXPECT_EQ(last - first + 1, 6615);
 }
 
+// The recording is read from where the focus really went and came back: on a busy machine the
+// mixer may run on for a while before this thread gets the processor again. What is written
+// before the focus comes back was mixed while away; what is mixed once it is back is heard,
+// and at most the one device buffer being written then was muted still.
 TEST(Playback, SilentWhileTheWindowIsNotActive) {
     TDiskAudio disk("inactive");
+    double away = 0, back = 0;
     {
         TAudioForm f;
         FillSounds(f.Lib->Sounds(), {LoopTone()});
@@ -121,12 +126,14 @@ TEST(Playback, SilentWhileTheWindowIsNotActive) {
         platform::SetAppFocused(false);
         f.Audio->SoundBuffer(0).PlayLooping();
         disk.WaitFor(0.25);
+        away = disk.Recorded();
         platform::SetAppFocused(true);
-        disk.WaitFor(0.5);
+        back = disk.Recorded();
+        disk.WaitFor(back + 0.25);
     }
     const TCapture c = disk.Read();
-    EXPECT_EQ(c.Rms(0.0, 0.2), 0.0);
-    EXPECT_GT(c.Rms(0.36, 0.48), 0.25 * 32767 / std::sqrt(2.0) * 0.9);
+    EXPECT_EQ(c.Rms(0.0, std::max(0.2, away)), 0.0);
+    EXPECT_GT(c.Rms(back + 0.11, back + 0.23), 0.25 * 32767 / std::sqrt(2.0) * 0.9);
 }
 
 TEST(Playback, TheBeepSoundsOnlyWithAnOpenOutput) {

@@ -64,16 +64,14 @@ TEST(Volume, EverySoundFollowsTheSoundVolumeAndZeroStillPlays) {
         f.Audio->SetSoundLibrary(f.Lib);
         f.Audio->Initialize();
         full = f.Audio->SoundBuffer(0).Samples();
-        const struct {
-            int percent;
-            double until;
-        } steps[] = {{100, 0.2}, {50, 0.4}, {10, 0.6}, {0, 0.8}};
-        for (const auto &step : steps) {
-            platform::audio::SetSoundVolume(step.percent);
+        // Each volume is set once the play before has ended: a change holds for what plays
+        // now as well, and on a busy machine a play may end later than it would on an idle one.
+        for (const int percent : {100, 50, 10, 0}) {
+            platform::audio::SetSoundVolume(percent);
             f.Audio->SoundBuffer(0).Play();
-            if (step.percent == 0)
+            if (percent == 0)
                 playingWhenSilent = f.Audio->SoundBuffer(0).Playing();
-            disk.WaitFor(step.until);
+            WaitForTheEnd(disk, f.Audio->SoundBuffer(0));
         }
     }
     EXPECT_TRUE(playingWhenSilent);
@@ -86,6 +84,66 @@ TEST(Volume, EverySoundFollowsTheSoundVolumeAndZeroStillPlays) {
     EXPECT_EQ(LevelRuns(disk.Read()), LevelRuns(expected));
     ASSERT_FALSE(LevelRuns(expected).empty());
     EXPECT_GT(LevelRuns(expected)[0].first, 7000);
+}
+
+// A channel the mixer makes starts at its own full volume: the sound volume holds for the
+// channels made after it was set too. They are made for the buffers of each start, on an output
+// opened after the volume was set or on one already open, and anew at every later start.
+TEST(Volume, TheSoundVolumeHoldsForEveryChannelMadeAfterIt) {
+    TFullVolumeAfter restore;
+    TTone s;
+    s.Frames = 4410; // 0.1 s
+    s.Frequency = 0;
+    s.Level = 8000.0 / 32767;
+    enum class TWhen { BeforeTheOutputOpens, OnTheOpenOutputBeforeTheBuffers, BeforeAStartAgain };
+    const struct {
+        const char *Name;
+        TWhen When;
+        int Percent;
+    } cases[] = {
+        {"before the output opens", TWhen::BeforeTheOutputOpens, 50},
+        {"on the open output, before the buffers", TWhen::OnTheOpenOutputBeforeTheBuffers, 25},
+        {"between two starts", TWhen::BeforeAStartAgain, 50},
+        {"at 0, before the output opens", TWhen::BeforeTheOutputOpens, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDiskAudio disk("volume-new-channels");
+        std::vector<int16_t> full;
+        {
+            TAudioForm f;
+            FillSounds(f.Lib->Sounds(), {s});
+            switch (c.When) {
+            case TWhen::BeforeTheOutputOpens:
+                platform::audio::SetSoundVolume(c.Percent);
+                f.Audio->SetSoundLibrary(f.Lib);
+                f.Audio->Initialize();
+                break;
+            case TWhen::OnTheOpenOutputBeforeTheBuffers:
+                f.Audio->Initialize();
+                platform::audio::SetSoundVolume(c.Percent);
+                f.Audio->SetSoundLibrary(f.Lib);
+                break;
+            case TWhen::BeforeAStartAgain:
+                f.Audio->SetSoundLibrary(f.Lib);
+                f.Audio->Initialize();
+                platform::audio::SetSoundVolume(c.Percent);
+                f.Audio->Initialize();
+                break;
+            }
+            ASSERT_EQ(f.Audio->BufferCount(), 1);
+            full = f.Audio->SoundBuffer(0).Samples();
+            f.Audio->SoundBuffer(0).Play();
+            EXPECT_TRUE(f.Audio->SoundBuffer(0).Playing());
+            WaitForTheEnd(disk, f.Audio->SoundBuffer(0));
+        }
+        platform::audio::SetSoundVolume(platform::audio::FullVolume);
+        TCapture expected;
+        const int factor = platform::audio::MixFactor(c.Percent);
+        for (const int16_t v : full)
+            expected.Samples.push_back(static_cast<int16_t>(v * factor / 128));
+        EXPECT_EQ(LevelRuns(disk.Read()), LevelRuns(expected));
+    }
 }
 
 TEST(Volume, TheMusicFollowsTheMusicVolumeAndIsStillRenderedAtZero) {

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <pwd.h>
 #include <string>
@@ -363,6 +364,126 @@ TEST_F(FileReplace, TheUmaskStaysAsItIsForTheOtherThreads) {
     if (memory)
         fs::remove_all(inMemory);
     EXPECT_EQ(wrong, 0) << "of " << made << " files made beside " << replaces << " replaces";
+}
+
+// The umask as it stands, read without setting it (which would race the threads that make
+// files meanwhile); before Linux 4.7 the kernel does not tell it, and it is set and set back.
+mode_t UmaskNow() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Whatever a replace meets (a new file, a file of its own rights, one through a link, one it
+// must leave alone, a write that fails, a device, no folder), the umask is the one it found:
+// files made while it runs and after it get the rights the umask gives (0600 under 077), and
+// the file replaced has the rights File.h promises, those it had or those of any new file.
+TEST_F(FileReplace, EveryReplaceLeavesTheUmaskAndTheRightsAsTheyWere) {
+    fs::path folder = FDir;
+    std::string inMemory = "/dev/shm/vorlan-replace-XXXXXX";
+    const bool memory = fs::is_directory("/dev/shm") && ::mkdtemp(inMemory.data()) != nullptr;
+    if (memory)
+        folder = inMemory;
+    const auto at = [&](const std::string &name) { return (folder / name).string(); };
+    const auto make = [&](const std::string &name, mode_t mode) {
+        std::ofstream(at(name)) << "old";
+        ::chmod(at(name).c_str(), mode);
+    };
+    make("shared", 0644);
+    make("private", 0600);
+    make("grouped", 0640);
+    fs::create_symlink("grouped", at("link-to-grouped"));
+    make("read-only", 0444);
+    make("disk-full", 0644);
+    // As root, a device node of our own, as above: a fault must never replace the machine's.
+    std::string null = "/dev/null";
+    if (::geteuid() == 0 && ::mknod(At("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        null = At("null");
+    const platform::TWriteFn fullDisk = [](platform::TFile &, const void *, int64_t,
+                                           platform::TFileError &error) -> int64_t {
+        error = platform::TFileError(ENOSPC);
+        return -1;
+    };
+    const struct {
+        const char *Name;
+        std::string Path;
+        bool Failing;
+        int Error;
+        std::string ModeOf; // the file whose rights are checked ("": none)
+        unsigned Mode;
+    } cases[] = {
+        {"a new file", at("new"), false, 0, at("new"), 0600},
+        {"a file readable to all", at("shared"), false, 0, at("shared"), 0644},
+        {"a private file", at("private"), false, 0, at("private"), 0600},
+        {"through a link", at("link-to-grouped"), false, 0, at("grouped"), 0640},
+        {"a file locked against writing", at("read-only"), false, EACCES, at("read-only"), 0444},
+        {"a write that fails", at("disk-full"), true, ENOSPC, at("disk-full"), 0644},
+        {"a device written in place", null, false, 0, "", 0},
+        {"no folder", at("missing/file"), false, ENOENT, "", 0},
+    };
+    const mode_t mask = ::umask(077);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::atomic<bool> done{false};
+        std::atomic<int> made{0}, wrong{0};
+        std::vector<std::thread> others;
+        for (int t = 0; t < 3; ++t) {
+            const fs::path own = folder / ("other-" + std::to_string(t));
+            fs::create_directories(own);
+            others.emplace_back([&, path = (own / "file").string()] {
+                while (!done) {
+                    const int handle =
+                        ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+                    if (handle < 0)
+                        continue;
+                    struct stat status;
+                    if (::fstat(handle, &status) == 0 && (status.st_mode & 0777) != 0600)
+                        ++wrong;
+                    ++made;
+                    ::close(handle);
+                    ::unlink(path.c_str());
+                }
+            });
+        }
+        int wrongAfter = 0, wrongMask = 0, wrongMode = 0, wrongError = 0;
+        for (int i = 0; i < 300; ++i) {
+            const std::string text = "new";
+            const platform::TFileError error =
+                platform::ReplaceFile(c.Path, text.data(), static_cast<int64_t>(text.size()),
+                                      c.Failing ? fullDisk : platform::TWriteFn{});
+            wrongError += error.Code() != c.Error;
+            wrongMask += UmaskNow() != 077;
+            const std::string after = at("after");
+            const int handle = ::open(after.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            struct stat status;
+            wrongAfter +=
+                handle < 0 || ::fstat(handle, &status) != 0 || (status.st_mode & 0777) != 0600;
+            if (handle >= 0)
+                ::close(handle);
+            ::unlink(after.c_str());
+            if (!c.ModeOf.empty())
+                wrongMode +=
+                    ::stat(c.ModeOf.c_str(), &status) != 0 || (status.st_mode & 0777) != c.Mode;
+            if (c.Path == at("new"))
+                ::unlink(c.Path.c_str());
+        }
+        done = true;
+        for (std::thread &other : others)
+            other.join();
+        EXPECT_EQ(wrongError, 0) << "replaces that did not end in " << c.Error;
+        EXPECT_EQ(wrongMask, 0) << "replaces after which the umask was not 077";
+        EXPECT_EQ(wrongAfter, 0) << "files made after a replace without the umask's rights";
+        EXPECT_EQ(wrongMode, 0) << "replaces after which the file had not mode " << std::oct
+                                << c.Mode;
+        EXPECT_EQ(wrong, 0) << "of " << made << " files made during the replaces";
+    }
+    ::umask(mask);
+    if (memory)
+        fs::remove_all(inMemory);
 }
 
 } // namespace

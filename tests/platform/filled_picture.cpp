@@ -103,4 +103,58 @@ TEST(FilledPicture, EveryPixelIsTheBlendItsWeightsNameAndNothingElseIsWritten) {
         EXPECT_EQ(wrong, 0);
     }
 }
+// The presents keep one picture and change it between frames: each draw shows the picture of
+// now, never a row brought to the rectangle's width for a draw before. One picture is drawn,
+// then changed in place and drawn again, a band and then the whole.
+TEST(FilledPicture, EachDrawShowsThePictureOfNowNotOneDrawnBefore) {
+    struct TCase {
+        int32_t ScreenW, ScreenH;
+        bool Whole;
+    };
+    const TCase cases[] = {
+        {1920, 1080, false}, // columns blended in pairs
+        {1920, 1080, true},  // whole multiples: columns repeated, none blended
+        {1280, 1024, false}, // narrower than the picture's shape: bars above and below
+        {640, 480, false},   // the picture's own size: rows taken as they are
+    };
+    std::mt19937 random(20270104);
+    for (const TCase &c : cases) {
+        const TPictureFit fit = platform::FitPicture(640, 480, c.ScreenW, c.ScreenH, c.Whole);
+        SCOPED_TRACE(std::to_string(c.ScreenW) + "x" + std::to_string(c.ScreenH) +
+                     (c.Whole ? " whole" : " filtered"));
+        TFilledPicture filled;
+        filled.Choose(fit);
+        std::vector<uint32_t> picture(640 * 480);
+        std::vector<uint32_t> out(static_cast<size_t>(fit.W * fit.H));
+        const auto draw = [&](int32_t y0, int32_t y1) {
+            filled.Draw(picture.data(), y0, y1, reinterpret_cast<uint8_t *>(out.data()),
+                        int64_t{fit.W} * 4);
+        };
+        for (uint32_t &pixel : picture)
+            pixel = static_cast<uint32_t>(random());
+        draw(0, fit.H - 1);
+        ASSERT_TRUE(out == Expected(filled, fit, picture)) << "the first picture";
+        // The next frame: every pixel another colour.
+        for (uint32_t &pixel : picture)
+            pixel = ~pixel;
+        const std::vector<uint32_t> changed = Expected(filled, fit, picture);
+        const int32_t bandFirst = fit.H / 4, bandLast = fit.H / 4 + 7;
+        draw(bandFirst, bandLast);
+        int wrong = 0;
+        for (int32_t y = bandFirst; y <= bandLast; ++y)
+            for (int32_t x = 0; x < fit.W; ++x) {
+                const size_t at = static_cast<size_t>(y * fit.W + x);
+                if (out[at] != changed[at] && ++wrong <= 3)
+                    ADD_FAILURE() << "band: pixel " << x << "," << y << " is " << std::hex
+                                  << out[at] << ", not " << changed[at];
+            }
+        draw(0, fit.H - 1);
+        for (size_t at = 0; at < out.size(); ++at)
+            if (out[at] != changed[at] && ++wrong <= 3)
+                ADD_FAILURE() << "whole: pixel " << at % static_cast<size_t>(fit.W) << ","
+                              << at / static_cast<size_t>(fit.W) << " is " << std::hex << out[at]
+                              << ", not " << changed[at];
+        EXPECT_EQ(wrong, 0);
+    }
+}
 } // namespace

@@ -132,6 +132,13 @@ heard() { # FROM TO INDEX...: any of the sounds between two byte offsets (TO "no
     seen="best: sound $heard_index scores $heard_score at ${heard_time}s of the capture"
     at_least "$heard_score" "$heard_threshold"
 }
+# How long a sound of the library plays, in seconds (its sample bytes at its rate, channels and
+# bits).
+sound_seconds() { # INDEX
+    "$build/vorlan-lib" info "$sounds" |
+        sed -nE "s/^sound $1: tag [0-9]+, ([0-9]+) channels?, ([0-9]+) Hz, ([0-9]+) bits, .* ([0-9]+) sample bytes\$/\1 \2 \3 \4/p" |
+        awk '{ print $4 / ($1 * $2 * $3 / 8) }'
+}
 back_off() { # BYTES TENTHS: an offset a few tenths of a second earlier
     local b=$(($1 - $2 * bytes_per_second / 10))
     echo $((b < 0 ? 0 : b))
@@ -171,6 +178,10 @@ within 3 count_is 0 play || fail "the round does not start at \"Treffer: 0\": $s
 hits=0
 attempts=0
 first_click=""
+# A sound still playing goes on and is not started again: a hit that picks the sound of the hit
+# before while it still plays adds none of its own. Where that sound ends, in the capture's
+# seconds.
+last_sound="" last_sound_end=0
 # The round lasts a minute; the stabbing stops early enough to end it with Esc.
 while [ "$hits" -lt 3 ] && [ "$attempts" -lt 8 ] &&
     [ "$(now_us)" -lt $((round_started + 25000000)) ]; do
@@ -196,8 +207,15 @@ while [ "$hits" -lt 3 ] && [ "$attempts" -lt 8 ] &&
     fi
     park
     hits=$((hits + 1))
-    within 5 heard "$(back_off "$click_at" 1)" now 2 3 4 5 6 ||
+    if within 5 heard "$(back_off "$click_at" 1)" now 2 3 4 5 6; then
+        last_sound=$heard_index
+        last_sound_end=$(awk "BEGIN { print $heard_time + $(sound_seconds "$heard_index") }")
+    elif [ -n "$last_sound" ] &&
+        awk "BEGIN { exit !($click_at / $bytes_per_second < $last_sound_end) }"; then
+        seen="$seen; sound $last_sound of the hit before still played at the stab, to ${last_sound_end}s"
+    else
         fail "hit $hits (stab at ($aim_x, $aim_y)) is counted but no hit sound is heard: $seen"
+    fi
     say "hit $hits: stab at ($aim_x, $aim_y) on the figure at landscape ($old_x, $old_y)," \
         "counted; $seen"
     # The figure is placed anew: wherever it is found now, it is not where its walk (1 px right
