@@ -2,6 +2,7 @@
 #include "support/HeadlessGame.h"
 
 #include "framework/Application.h"
+#include "game/GameAssembly.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
 #include "platform/Audio.h"
@@ -36,28 +37,22 @@ int Play(const TGameSettings &settings, const TRun &run) {
     int result = 0;
     {
         TApplication application;
-        application.ErrorBox = [&run](const std::string &title, const std::string &text) {
+        TGameMaking making;
+        making.Settings = settings;
+        making.Hooks.ErrorBox = [&run](const std::string &title, const std::string &text) {
             if (run.ErrorBox)
                 run.ErrorBox(title + ": " + text);
         };
+        // As fast as it goes: nothing waits for the display.
+        making.WaitForRetrace = false;
         try {
-            application.Initialize();
+            Vorlanform = MakeGame(application, making);
         } catch (const std::exception &error) {
             application.ShowException(error);
             return run.Done ? run.Done(nullptr, 1) : 1;
         }
-        application.SetTitle("Vorlan");
-        application.CreateForm(Vorlanform, settings);
-        if (Vorlanform) {
-            TGameScreen &screen = *Vorlanform->Screen;
-            screen.WindowMode = !settings.Fullscreen;
-            screen.WindowWidth = settings.WindowWidth;
-            screen.WindowHeight = settings.WindowHeight;
-            // As fast as it goes: nothing waits for the display.
-            screen.WaitForRetrace = false;
-            if (run.Ready)
-                run.Ready(*Vorlanform);
-        }
+        if (Vorlanform && run.Ready)
+            run.Ready(*Vorlanform);
         application.Run();
         result = application.ExitCode();
         if (run.Done)
