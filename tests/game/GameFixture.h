@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class GameFixture : public ::testing::Test {
         // them.
         making.Hooks.Beep = [this] { ++beeps; };
         making.Hooks.Trace = [this](const std::string &text) { traces.push_back(text); };
+        if (Making)
+            Making(making);
         form = MakeGame(*app, making);
     }
     void Start() {
@@ -96,6 +99,8 @@ class GameFixture : public ::testing::Test {
     platform::TManualClock clock;
     // The settings the form is made with; a test changes them before Create.
     TGameSettings settings;
+    // A test's own part of the making (a player's hooks), put in before the game is made.
+    std::function<void(TGameMaking &making)> Making;
     std::unique_ptr<TApplication> app;
     TVorlanform *form = nullptr;
     std::vector<uint8_t> description;
