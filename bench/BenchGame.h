@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The game's form made and shown for a benchmark, on a test clock and a still pointer. Uses the
-// game's built description when there is one, else the synthetic test library. The clock is a
+// The game made (MakeGame) and shown for a benchmark, on a test clock and a still pointer. Uses
+// the game's built description when there is one, else the synthetic test library. The clock is a
 // test clock, so the display's pacing sleeps cost nothing here.
 #include "../tests/game/SyntheticLibrary.h"
 #include "framework/Application.h"
 #include "framework/FormDescription.h"
 #include "framework/Stream.h"
+#include "game/GameAssembly.h"
 #include "game/VorlanDescription.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
@@ -41,9 +42,6 @@ struct TBenchGame {
         setenv("SDL_VIDEODRIVER", "dummy", sized ? 0 : 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform::SetClock(&clock);
-        app = std::make_unique<TApplication>();
-        app->Initialize();
-        app->ErrorBox = [](const std::string &, const std::string &) {};
         try {
             TMemoryStream stream;
             stream.LoadFromFile(VORLAN_BINARY_DIR "/data/Vorlan.form");
@@ -52,12 +50,16 @@ struct TBenchGame {
             description = VorlanformDescriptionBytes(synthetic::Stream(), {});
         }
         RegisterFormResource("TVorlanform", description.data(), description.size());
-        app->CreateForm(form);
+        app = std::make_unique<TApplication>();
+        TGameMaking making;
         if (sized) {
-            form->Screen->WindowMode = true;
-            form->Screen->WindowWidth = window.Width;
-            form->Screen->WindowHeight = window.Height;
+            making.Settings.Fullscreen = false;
+            making.Settings.WindowWidth = window.Width;
+            making.Settings.WindowHeight = window.Height;
         }
+        making.Hooks.ErrorBox = [](const std::string &, const std::string &) {};
+        making.Hooks.Beep = [] {};
+        form = MakeGame(*app, making);
         app->ShowMainForm();
         if (sized) {
             // The window's first events (its size, its exposure) before the frames are timed.
@@ -66,7 +68,6 @@ struct TBenchGame {
         }
         pointer.At = {320, 240};
         platform::SetPointer(&pointer);
-        form->Screen->Beep = [] {};
     }
     ~TBenchGame() {
         app.reset();

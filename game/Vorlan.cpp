@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program entry: the command line and the settings file read into the run's settings, then
-// the application, its title, the game form made with those settings, and the message loop; the
-// settings file keeps what the player changed.
+// the game made with those settings and a player's hooks (game/GameAssembly.h), and the message
+// loop; the settings file keeps what the player changed.
 #include "help/vorlan.h"
 #include "framework/Application.h"
 #include "framework/CommandLine.h"
 #include "framework/FormDescription.h"
 #include "game/DemoRun.h"
+#include "game/GameAssembly.h"
 #include "game/Screenshot.h"
 #include "game/Settings.h"
 #include "game/SettingsFile.h"
 #include "game/VorlanForm.h"
-#include "pack/display/GameScreen.h"
 #include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/Folders.h"
@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <utility>
 #include <vector>
 
 void RegisterEmbeddedDescription();
@@ -107,78 +106,31 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
-    // F12 keeps the screen in the pictures folder; the files are written on a thread of their
-    // own, and the last ones before the end are still written before the program leaves.
-    const auto tellScreenshot = [](const std::string &text) {
+    // Each line for the player, as it comes.
+    const auto tell = [](const std::string &text) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     };
-    TScreenshots screenshots(platform::ConfigHomeFolder(), places.Home, tellScreenshot);
+    // F12 keeps the screen in the pictures folder; the files are written on a thread of their
+    // own, and the last ones before the end are still written before the program leaves.
+    TScreenshots screenshots(platform::ConfigHomeFolder(), places.Home, tell);
     int exitCode = 0;
     std::string demoLine;
     {
         TApplication application;
+        TGameMaking making;
+        making.Settings = settings;
+        making.Hooks = PlayerHooks(tell, screenshots, keepsSettings ? &settingsFile : nullptr);
+        making.WindowClass = build_info::AppId;
+        making.WaitForRetrace = demoMode != TDemoMode::Time;
         try {
-            Application->Initialize();
+            Vorlanform = MakeGame(application, making);
         } catch (const std::exception &error) {
             Application->ShowException(error);
             return 1;
         }
-        Application->SetTitle("Vorlan");
-        Application->CreateForm(Vorlanform, settings);
-        if (Vorlanform && !settings.Fullscreen)
-            Vorlanform->Screen->WindowMode = true;
-        if (Vorlanform) {
-            TGameScreen &screen = *Vorlanform->Screen;
-            screen.IntegerScale = settings.IntegerScale;
-            screen.WindowWidth = settings.WindowWidth;
-            screen.WindowHeight = settings.WindowHeight;
-            screen.WindowClass = build_info::AppId;
-            // Each line the game traces names the program, as its start-up errors do.
-            screen.DebugTrace = [](const std::string &text) {
-                std::fprintf(stderr, "vorlan: %s\n", text.c_str());
-                std::fflush(stderr);
-            };
-            // A switch of mode is written at once; a new window size waits for the next switch
-            // or the end of the run (a drag of the frame changes it many times a second). A demo
-            // played back switches as its recording did: that is no choice of this player's.
-            if (keepsSettings)
-                screen.OnWindowChanged = [&settingsFile](const TGameScreen::TWindowChoice &choice) {
-                    const bool switched = settingsFile.Wanted().Fullscreen != choice.Fullscreen;
-                    TStoredSettings chosen;
-                    chosen.Fullscreen = choice.Fullscreen;
-                    // A size seen in a window only: the start in full screen is no choice of size.
-                    if (!choice.Fullscreen && choice.Width > 0 && choice.Height > 0) {
-                        chosen.WindowWidth = choice.Width;
-                        chosen.WindowHeight = choice.Height;
-                    }
-                    settingsFile.Remember(chosen);
-                    if (switched)
-                        settingsFile.Save();
-                };
-            // A volume key is told in one line, and kept at once, as Alt+Enter's switch is: the
-            // volume it turned, never the other, which may be an option's (--music-volume holds
-            // for its run only). A demo played back turns its sound as the recording did, and
-            // keeps none of it.
-            const auto volumesChanged = [&settingsFile, keepsSettings,
-                                         before =
-                                             Vorlanform->Volumes](const TVolumes &volumes) mutable {
-                std::fprintf(stderr, "vorlan: music volume %d, sound volume %d\n",
-                             static_cast<int>(volumes.Music), static_cast<int>(volumes.Sound));
-                std::fflush(stderr);
-                const TVolumes was = std::exchange(before, volumes);
-                if (!keepsSettings)
-                    return;
-                settingsFile.RememberVolumes(was, volumes);
-                settingsFile.Save();
-            };
-            Vorlanform->OnVolumesChanged = volumesChanged;
-            screen.OnScreenshot = [&screenshots](TIndexedPicture &&shown) {
-                screenshots.Take(std::move(shown));
-            };
-            screen.WaitForRetrace = demoMode != TDemoMode::Time;
+        if (Vorlanform)
             demoRun.Attach(*Vorlanform);
-        }
         Application->Run();
         exitCode = demoRun.Finish(Vorlanform, Application->ExitCode(), demoLine);
     }

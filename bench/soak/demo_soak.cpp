@@ -1,21 +1,30 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Plays demos in turn, as fast as the machine goes, in one process, until the hours of play
 // time asked for have passed, and prints the process's resident memory after each hour of play
-// time. Each demo is played and checked as --timedemo does; after each round of the demos, one
+// time. Each demo is played and checked as --timedemo does, with the player's volume keys and
+// Alt+Enter pressed as it plays (none of them the game's: the demo stays in step, the volumes in
+// range, and no screenshot is written); after each round of the demos, one
 // of the other inputs (what the whole-game fuzzer found) is played through the fuzz target, with
 // its checks, adding no play time. A first pass plays every input once before the hours count.
-// Ends with status 1 at the first demo out of step, or when the game's memory (the resident
+// Ends with status 1 at the first demo out of step (or with the volumes out of range, or a
+// screenshot written), or when the game's memory (the resident
 // memory without the sanitizer's own bookkeeping) grew by more than 1 MiB after the first hour.
 //
 // usage: vorlan-demo-soak [--hours N] DEMO... [--others FILE_OR_FOLDER...]
 #include "framework/DemoFormat.h"
 #include "framework/FormDescription.h"
 #include "game/DemoRun.h"
+#include "game/Volume.h"
+#include "game/VorlanForm.h"
+#include "pack/display/GameScreen.h"
+#include "platform/Events.h"
+#include "platform/TestHooks.h"
 #include "platform/posix/LeakCheck.h"
 #include "support/HeadlessGame.h"
 #include "vorlan/BuildInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -183,8 +192,28 @@ double ThreadRecordBytes() {
 #endif
 }
 
-// A demo played and checked as --timedemo does; false (with the line printed) when it was refused
-// or went out of step.
+// The player's keys pressed while a demo is timed, through the window system as a real press
+// comes: a volume key every second of play (9, 0, - and + in turn), and Alt+Enter every ten
+// seconds, there and back on the next frame. A playback takes none of them as the game's: the
+// demo stays in step, and the volumes are the recording's. No F12: a screenshot is never written
+// while a demo plays by itself.
+void PressPlayerKeys(uint64_t frame) {
+    constexpr uint64_t KeyFrames = 60, SwitchFrames = 600;
+    if (frame % SwitchFrames == SwitchFrames / 2 || frame % SwitchFrames == SwitchFrames / 2 + 1)
+        platform::test_hooks::PushKey(platform::TKey::Enter, true);
+    if (frame % KeyFrames == KeyFrames / 2) {
+        static const char *const keys[] = {"9", "0", "-", "+"};
+        platform::test_hooks::PushText(keys[(frame / KeyFrames) % std::size(keys)]);
+    }
+}
+
+bool InRange(const TVolumes &v) {
+    return v.Music >= 0 && v.Music <= MaxVolume && v.Sound >= 0 && v.Sound <= MaxVolume;
+}
+
+// A demo played and checked as --timedemo does, with the player's keys pressed; false (with the
+// line printed) when it was refused or went out of step, when the volumes left their range, or
+// when a screenshot was written.
 bool PlayDemo(const TInput &input, uint64_t dataDigest) {
     TDemoRun demoRun;
     std::string line;
@@ -192,9 +221,24 @@ bool PlayDemo(const TInput &input, uint64_t dataDigest) {
         std::fprintf(stderr, "%s\n", line.c_str());
         return false;
     }
+    // The fuzz target's pictures are its own.
+    std::error_code error;
+    fs::remove_all(headless::ScreenshotFolder(), error);
+    std::string broken;
+    uint64_t frames = 0;
     headless::TRun run;
-    run.Ready = [&demoRun](TVorlanform &form) {
+    // As the program times a demo: nothing of it is kept in the settings file.
+    run.KeepsSettings = false;
+    run.Ready = [&demoRun, &broken, &frames](TVorlanform &form) {
         demoRun.Attach(form);
+        const auto counted = form.Screen->OnPresented;
+        form.Screen->OnPresented = [counted, &form, &broken,
+                                    &frames](const std::array<uint32_t, 256> &shown) {
+            counted(shown);
+            if (!InRange(form.Volumes) && broken.empty())
+                broken = "the volumes left their range";
+            PressPlayerKeys(frames++);
+        };
         // The game has started: the libraries it loads for a start are there. Kept for good,
         // they are not loaded again at other addresses (see KeepLoadedLibraries).
         static bool kept = false;
@@ -206,8 +250,19 @@ bool PlayDemo(const TInput &input, uint64_t dataDigest) {
         return demoRun.Finish(form, exitCode, line);
     };
     run.ErrorBox = [](const std::string &text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    // The volumes the recording turns are told; only a screenshot's line is news here.
+    run.Tell = [](const std::string &text) {
+        if (text.rfind("vorlan: music volume ", 0) != 0)
+            std::fprintf(stderr, "%s\n", text.c_str());
+    };
     if (headless::Play(headless::Settings(""), run) != 0) {
         std::fprintf(stderr, "%s\n", line.c_str());
+        return false;
+    }
+    if (broken.empty() && !fs::is_empty(headless::ScreenshotFolder(), error) && !error)
+        broken = "a screenshot was written during its playback";
+    if (!broken.empty()) {
+        std::fprintf(stderr, "demo soak: %s: %s\n", input.Path.c_str(), broken.c_str());
         return false;
     }
     return true;

@@ -4,20 +4,32 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
 // Takes one more reference, never given back, on each library loaded now whose path `wanted`
-// accepts. The program itself and the kernel's vDSO have no file path and are passed over.
+// accepts. The program itself and the kernel's vDSO have no file path and are passed over. The
+// references are taken once the list is read: dl_iterate_phdr holds the loader's list locked, and
+// a dlopen inside it waits for the lock that another thread's dlopen holds while that one waits
+// for the list (the demo soak hung so at its first game, with the font look-up begun ahead
+// loading fontconfig).
 void KeepLoaded(bool (*wanted)(const char *path)) {
+    struct TFound {
+        bool (*Wanted)(const char *path);
+        std::vector<std::string> Paths;
+    } found{wanted, {}};
     ::dl_iterate_phdr(
         [](dl_phdr_info *info, size_t, void *data) {
-            const auto accepts = *static_cast<bool (**)(const char *)>(data);
-            if (info->dlpi_name && info->dlpi_name[0] == '/' && accepts(info->dlpi_name))
-                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            auto &list = *static_cast<TFound *>(data);
+            if (info->dlpi_name && info->dlpi_name[0] == '/' && list.Wanted(info->dlpi_name))
+                list.Paths.emplace_back(info->dlpi_name);
             return 0;
         },
-        &wanted);
+        &found);
+    for (const std::string &path : found.Paths)
+        ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 } // namespace
 

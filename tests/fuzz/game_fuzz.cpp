@@ -6,21 +6,34 @@
 // villain stays on the landscape (one step beyond its area at most), the scroll stays in its
 // range, the round's time left never grows, every colour shown is its palette entry or darker,
 // the page is the picture's size, and the score file changes once at most, at the round's end.
+// The player's own keys come in beside the bytes' events: the volume keys, F12 and Alt+Enter
+// (only Alt+Enter where the bytes are a demo, played back). The volumes stay in range, in the
+// game and at the sound output, and each one told is the game's; no screenshot is written but for
+// a press of F12 (never during a demo's playback: its records cannot ask for one), and each one
+// taken is written by the run's end.
 #include "GameFeed.h"
 #include "fuzz_check.h"
 
 #include "framework/Application.h"
+#include "framework/DemoFormat.h"
 #include "framework/TimerQueue.h"
 #include "game/Playfield.h"
 #include "game/Target.h"
+#include "game/Volume.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Audio.h"
+#include "platform/Events.h"
+#include "platform/TestHooks.h"
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +68,158 @@ bool NoBrighter(uint32_t shown, uint32_t full) {
     return true;
 }
 
+// The player's own keys, pressed while the bytes play, one every KeyPeriod frames (a second of
+// play) from a frame the bytes choose, so that an input plays the same again: a key the bytes
+// choose, pressed a number of times over (as many as take a volume from one end to the other), then
+// another. F12 and Alt+Enter are no events of the game's: the window system's events take them on
+// their way, so they go in there, as a real press does.
+//
+// Bytes that begin as a demo does (its header whole) play as --playdemo plays it: the player's
+// keys are not the game's, and the window system's answers are not passed on (a message of the
+// player's own would take a step of the loop the recording did not take, and put the demo out of
+// step); Alt+Enter still switches the window. No F12 is pressed there, and no screenshot may come:
+// a demo's records cannot ask for one. Bytes that are records only are a player's run: the volume
+// keys come before the bytes' events, and of the window system's answers the window's new mode and
+// size reach the game (the rest, the dummy driver's focus, the bytes give, as in the feed).
+class TPlayerKeys : public platform::TEventSource {
+  public:
+    static constexpr uint64_t KeyPeriod = 60;
+    // A switch of the window costs the dummy driver some milliseconds: one every ten seconds of a
+    // playback (most inputs are), so that the inputs play in about the time they took before.
+    static constexpr uint64_t PlaybackKeyPeriod = 600;
+    static constexpr uint64_t MostPresses = MaxVolume / VolumeStep + 2;
+    enum TKey { Switch, Screenshot, MusicDown, MusicUp, SoundDown, SoundUp, Keys };
+
+    // Stands in front of the feed, which stands in front of the window system's own events.
+    TPlayerKeys(const uint8_t *data, size_t size, bool playback, platform::TEventSource &feed)
+        : FFeed(feed), FSystem((platform::SetEventSource(nullptr), platform::EventSource())),
+          FPlayback(playback) {
+        for (size_t i = 0; i < size; ++i)
+            FChoice = (FChoice ^ data[i]) * 0x100000001b3ull;
+        FPeriod = playback ? PlaybackKeyPeriod : KeyPeriod;
+        FFirst = FChoice % FPeriod;
+        platform::SetEventSource(this);
+    }
+    // Presses the next key when the frame shown is one of its frames.
+    void Frame(uint64_t frame) {
+        if (FSwitchBack) {
+            platform::test_hooks::PushKey(platform::TKey::Enter, true);
+            FSwitchBack = false;
+        }
+        if (frame < FFirst || (frame - FFirst) % FPeriod != 0)
+            return;
+        if (FLeft == 0) {
+            FChoice = FChoice * 6364136223846793005ull + 1442695040888963407ull;
+            // A playback's player only switches the window.
+            FKey = static_cast<TKey>((FChoice >> 33) % (FPlayback ? 1 : Keys));
+            // Two switches in a row are none: a switch is pressed once.
+            FLeft = FKey == Switch ? 1 : 1 + (FChoice >> 45) % MostPresses;
+        }
+        --FLeft;
+        switch (FKey) {
+        case Switch:
+            // There and back on the next frame: the dummy driver's full screen is the size of
+            // its desktop, and every frame drawn into it costs several times one in the window.
+            platform::test_hooks::PushKey(platform::TKey::Enter, true);
+            FSwitchBack = true;
+            break;
+        case Screenshot:
+            platform::test_hooks::PushScreenshotKey();
+            ++FScreenshots;
+            break;
+        case MusicDown:
+            FTyped.push_back("9");
+            break;
+        case MusicUp:
+            FTyped.push_back("0");
+            break;
+        case SoundDown:
+            FTyped.push_back("-");
+            break;
+        case SoundUp:
+            FTyped.push_back("+");
+            break;
+        case Keys:
+            break;
+        }
+    }
+    bool Poll(platform::TEvent &event) override {
+        platform::TEvent own;
+        while (FSystem.Poll(own))
+            if (!FPlayback && (own.Kind == platform::TEventKind::Toggled ||
+                               own.Kind == platform::TEventKind::Resized)) {
+                event = own;
+                return true;
+            }
+        if (!FTyped.empty()) {
+            event = platform::TEvent{};
+            event.Kind = platform::TEventKind::Text;
+            event.Text = FTyped.front();
+            FTyped.pop_front();
+            return true;
+        }
+        return FFeed.Poll(event);
+    }
+    // Presses of F12 so far.
+    uint64_t Screenshots() const { return FScreenshots; }
+    bool Playback() const { return FPlayback; }
+
+  private:
+    platform::TEventSource &FFeed;
+    platform::TEventSource &FSystem;
+    const bool FPlayback;
+    uint64_t FChoice = 0xcbf29ce484222325ull;
+    uint64_t FPeriod = KeyPeriod;
+    uint64_t FFirst = 0;
+    TKey FKey = Switch;
+    bool FSwitchBack = false;
+    uint64_t FLeft = 0;
+    std::deque<const char *> FTyped;
+    uint64_t FScreenshots = 0;
+};
+
+// Whether the bytes begin as a demo does, with its signature and a whole header (the feed then
+// reads the records after it).
+bool DemoHeaderFirst(const uint8_t *data, size_t size) {
+    if (size < sizeof demo_format::Signature ||
+        std::memcmp(data, demo_format::Signature, sizeof demo_format::Signature) != 0)
+        return false;
+    demo_format::TDecoder decoder(data, size);
+    try {
+        decoder.Header();
+        return true;
+    } catch (const demo_format::TDemoError &) {
+        return false;
+    }
+}
+
+// What the player was told: the screenshots written (on the writer's thread) and the volumes.
+struct TTold {
+    std::atomic<uint64_t> Screenshots{0};
+    uint64_t Volumes = 0;
+};
+
+bool InRange(const TVolumes &v) {
+    return v.Music >= 0 && v.Music <= MaxVolume && v.Sound >= 0 && v.Sound <= MaxVolume;
+}
+
+// Any other line (a trace, a screenshot not written) goes to stderr, as the program writes it.
+void CheckTold(const std::string &line, const TVorlanform *form, TTold &told) {
+    if (line.rfind("vorlan: screenshot ", 0) == 0) {
+        ++told.Screenshots;
+        return;
+    }
+    int music = -1, sound = -1;
+    if (std::sscanf(line.c_str(), "vorlan: music volume %d, sound volume %d", &music, &sound) !=
+        2) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return;
+    }
+    ++told.Volumes;
+    Require(InRange({music, sound}), "a volume told is out of range");
+    Require(form && form->Volumes == TVolumes{music, sound}, "the volumes told are not the game's");
+}
+
 // What the frames before this one showed.
 struct TSeen {
     int32_t Phase = gsTitle;
@@ -67,8 +232,16 @@ struct TSeen {
     bool ScoreWritten = false;
 };
 
-void CheckFrame(TVorlanform &form, const TGameFeed &feed, TSeen &seen) {
+void CheckFrame(TVorlanform &form, const TGameFeed &feed, const TPlayerKeys &keys,
+                const TTold &told, TSeen &seen) {
     const TGameState &g = form.Game;
+    Require(InRange(form.Volumes), "the volumes left their range");
+    Require(platform::audio::MusicVolume() == form.Volumes.Music &&
+                platform::audio::SoundVolume() == form.Volumes.Sound,
+            "the sound output's volumes are not the game's");
+    Require(told.Screenshots <= keys.Screenshots(),
+            keys.Playback() ? "a screenshot was written during a demo's playback"
+                            : "a screenshot was written without F12");
     Require(g.State == gsTitle || g.State == gsPlaying || g.State == gsOver,
             "the phase is none of the game's");
     Require(g.State >= seen.Phase, "the game went back to an earlier phase");
@@ -119,23 +292,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)prepared;
     std::error_code ignored;
     fs::remove(ScoreFile(), ignored);
+    fs::remove(headless::SettingsFilePath(), ignored);
+    fs::remove_all(headless::ScreenshotFolder(), ignored);
 
     TGameFeed feed(data, size);
     feed.OnDry = [] {
         if (Application)
             Application->Terminate();
     };
+    TPlayerKeys keys(data, size, DemoHeaderFirst(data, size), feed);
     TSeen seen;
     seen.Score = ScoreBytes();
+    TTold told;
     uint64_t frames = 0;
     headless::TRun run;
     run.Ready = [&](TVorlanform &form) {
         form.Screen->OnPresented = [&](const std::array<uint32_t, 256> &) {
-            CheckFrame(form, feed, seen);
+            CheckFrame(form, feed, keys, told, seen);
+            keys.Frame(frames);
             if (++frames >= MaxFrames)
                 feed.Stop();
         };
     };
+    run.Tell = [&told](const std::string &line) { CheckTold(line, Vorlanform, told); };
     run.ErrorBox = [](const std::string &text) {
         std::fprintf(stderr, "%s\n", text.c_str());
         Require(false, "the game showed an error");
@@ -145,5 +324,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return exitCode;
     };
     headless::Play(headless::Settings(ScoreFile().string()), run);
+    // Play has waited for the pictures still being written: each is a file of its own.
+    uint64_t written = 0;
+    for (const fs::directory_entry &entry :
+         fs::directory_iterator(headless::ScreenshotFolder(), ignored))
+        written += entry.path().extension() == ".png";
+    Require(written == told.Screenshots && written <= keys.Screenshots(),
+            "the screenshots written are not those told");
     return 0;
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// The real game form, made from a stored description with the synthetic library, on SDL's dummy
-// video driver, with a clock whose waits pass at once and a cursor the test sets.
+// The real game form, made as the program makes it (MakeGame) from a stored description with the
+// synthetic library, on SDL's dummy video driver, with a clock whose waits pass at once and a
+// cursor the test sets.
 #include "framework/Application.h"
 #include "framework/Cursor.h"
 #include "framework/FormDescription.h"
+#include "game/GameAssembly.h"
 #include "game/SyntheticLibrary.h"
 #include "game/VorlanDescription.h"
 #include "game/VorlanForm.h"
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,22 +33,23 @@ class GameFixture : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         platform::SetClock(&clock);
-        app = std::make_unique<TApplication>();
-        app->Initialize();
-        app->SetTitle("Vorlan");
-        app->ErrorBox = [this](const std::string &title, const std::string &text) {
-            boxes.push_back(title + ": " + text);
-        };
         description = VorlanformDescriptionBytes(images, sounds);
         RegisterFormResource("TVorlanform", description.data(), description.size());
-        app->CreateForm(form, settings);
+        app = std::make_unique<TApplication>();
+        TGameMaking making;
+        making.Settings = settings;
+        making.Hooks.ErrorBox = [this](const std::string &title, const std::string &text) {
+            boxes.push_back(title + ": " + text);
+        };
+        // The error hook's beep and trace are ours from the start: the set-up may already use
+        // them.
+        making.Hooks.Beep = [this] { ++beeps; };
+        making.Hooks.Trace = [this](const std::string &text) { traces.push_back(text); };
+        if (Making)
+            Making(making);
+        form = MakeGame(*app, making);
     }
     void Start() {
-        // The error hook's beep and trace are ours from the start: the set-up may already use them.
-        if (form && form->Screen) {
-            form->Screen->Beep = [this] { ++beeps; };
-            form->Screen->DebugTrace = [this](const std::string &text) { traces.push_back(text); };
-        }
         app->ShowMainForm();
         platform::SetPointer(&pointer);
         HandleWaitingMessages();
@@ -95,6 +99,8 @@ class GameFixture : public ::testing::Test {
     platform::TManualClock clock;
     // The settings the form is made with; a test changes them before Create.
     TGameSettings settings;
+    // A test's own part of the making (a player's hooks), put in before the game is made.
+    std::function<void(TGameMaking &making)> Making;
     std::unique_ptr<TApplication> app;
     TVorlanform *form = nullptr;
     std::vector<uint8_t> description;
