@@ -17,6 +17,7 @@
 #include "game/Volume.h"
 #include "game/VorlanForm.h"
 #include "pack/display/GameScreen.h"
+#include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/TestHooks.h"
 #include "platform/posix/LeakCheck.h"
@@ -208,7 +209,8 @@ void PressPlayerKeys(uint64_t frame) {
 }
 
 bool InRange(const TVolumes &v) {
-    return v.Music >= 0 && v.Music <= MaxVolume && v.Sound >= 0 && v.Sound <= MaxVolume;
+    return v.Music >= 0 && v.Music <= platform::audio::FullVolume && v.Sound >= 0 &&
+           v.Sound <= platform::audio::FullVolume;
 }
 
 // A demo played and checked as --timedemo does, with the player's keys pressed; false (with the

@@ -87,7 +87,7 @@ class TPlayerKeys : public platform::TEventSource {
     // A switch of the window costs the dummy driver some milliseconds: one every ten seconds of a
     // playback (most inputs are), so that the inputs play in about the time they took before.
     static constexpr uint64_t PlaybackKeyPeriod = 600;
-    static constexpr uint64_t MostPresses = MaxVolume / VolumeStep + 2;
+    static constexpr uint64_t MostPresses = platform::audio::FullVolume / VolumeStep + 2;
     enum TKey { Switch, Screenshot, MusicDown, MusicUp, SoundDown, SoundUp, Keys };
 
     // Stands in front of the feed, which stands in front of the window system's own events.
@@ -200,7 +200,8 @@ struct TTold {
 };
 
 bool InRange(const TVolumes &v) {
-    return v.Music >= 0 && v.Music <= MaxVolume && v.Sound >= 0 && v.Sound <= MaxVolume;
+    return v.Music >= 0 && v.Music <= platform::audio::FullVolume && v.Sound >= 0 &&
+           v.Sound <= platform::audio::FullVolume;
 }
 
 // Any other line (a trace, a screenshot not written) goes to stderr, as the program writes it.
