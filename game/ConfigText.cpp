@@ -224,9 +224,10 @@ void CopyKey(const TSettingKey &key, TStoredSettings &to, const TStoredSettings 
 
 // TStoredSettings takes as many std::nullopt as it has fields, and one more does not compile.
 template <size_t... I> constexpr bool TakesThatManyFields(std::index_sequence<I...>) {
-    return requires {
-        TStoredSettings{((void)I, std::nullopt)...};
-    };
+    // clang-format 14 and 19 lay a requires-expression out in two ways: as written here.
+    // clang-format off
+    return requires { TStoredSettings{((void)I, std::nullopt)...}; };
+    // clang-format on
 }
 template <size_t Count = 0> constexpr size_t StoredFieldCount() {
     if constexpr (TakesThatManyFields(std::make_index_sequence<Count + 1>{}))

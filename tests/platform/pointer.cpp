@@ -54,8 +54,12 @@ class StickPointer : public ::testing::Test {
     uint64_t FNowUs = 0;
 };
 
+struct TPictureSize {
+    int32_t Width, Height;
+};
+
 TEST_F(StickPointer, StopsAtTheCornersOfThePictureTheGameGaveTheWindow) {
-    const struct { int32_t Width, Height; } pictures[] = {{640, 480}, {320, 200}, {800, 600}};
+    const TPictureSize pictures[] = {{640, 480}, {320, 200}, {800, 600}};
     for (const auto &picture : pictures) {
         SCOPED_TRACE(std::to_string(picture.Width) + "x" + std::to_string(picture.Height));
         platform::TVideoSettings settings;
