@@ -52,6 +52,15 @@ target_link_libraries(vorlan_form_description PUBLIC vorlan_framework)
 vorlan_target_warnings(vorlan_form_description)
 add_subdirectory(tools/vorlan-form)
 
+# The score and settings files written here and read on another machine, and the other way
+# round (scripts/cross-test): built with the tests, or by name where they are not built.
+add_executable(format_exchange ${CMAKE_SOURCE_DIR}/tests/score/format_exchange.cpp)
+target_link_libraries(format_exchange PRIVATE vorlan_startup)
+vorlan_target_warnings(format_exchange)
+if(NOT BUILD_TESTING)
+    set_target_properties(format_exchange PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
+
 if(NOT BUILD_TESTING)
     return()
 endif()
@@ -124,6 +133,11 @@ target_compile_definitions(test_score PRIVATE VORLAN_SCORE_TOOL="${VORLAN_CORE_S
 add_dependencies(test_score vorlan-score)
 # The settings file and its text, of the installed game's start.
 vorlan_core_tests(install FILES settings_file.cpp LINK vorlan_startup vorlan_build_info)
+set(exchange ${CMAKE_BINARY_DIR}/tests/score/exchange)
+add_test(NAME format_exchange_write COMMAND format_exchange write ${exchange} 2147483647 1x16384 0 37)
+add_test(NAME format_exchange_read COMMAND format_exchange read ${exchange} 2147483647 1x16384 0 37)
+set_tests_properties(format_exchange_write PROPERTIES LABELS score FIXTURES_SETUP exchange)
+set_tests_properties(format_exchange_read PROPERTIES LABELS score FIXTURES_REQUIRED exchange)
 
 # The readers of outside bytes replayed over their fuzz corpora, as tests/fuzz does it (the MIDI
 # reader is plain C++ too).
