@@ -4,8 +4,9 @@
 # through XWayland, at scale 1 (1920x1080) and scale 2 (3840x2160 pixels), the pointer pushed
 # against the side edges in turn (the landscape scrolls a step every frame, so every frame
 # shows something new); then the share of a core the game takes while its window is hidden on
-# another workspace. Frames a second are the game's presents (its VORLAN_STATS lines); the
-# shares of a core (the game's, sway's) are utime+stime from /proc over the window.
+# another workspace. Frames a second are the game's presents (its VORLAN_STATS lines) and,
+# natively, the pictures it committed to the compositor (the frames shown); the shares of a core
+# (the game's, sway's) are utime+stime from /proc over the window.
 # Not part of the tests: speed is measured here, never asserted.
 #   bench/wayland_load.sh [BUILD_DIR [SECONDS]]     (default build/, 10 s a run)
 # LOAD=N busy loops (default one a core); CPUS=0,1 runs everything (the busy loops, sway, the
@@ -33,7 +34,8 @@ cleanup() {
 trap cleanup EXIT
 
 presents() { grep -o 'presents=[0-9]*' "$work/game.log" | tail -1 | cut -d= -f2; }
-attached() { grep -c 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/game.log"; }
+# Natively the frames shown too: the pictures committed to the compositor (committed=).
+committed() { grep -o 'committed=[0-9]*' "$work/game.log" | tail -1 | cut -d= -f2; }
 # One run: sway of SIZE at SCALE, the game started (native or x11), a round, the pointer moved
 # for SECONDS; prints the game's frames a second and the shares of a core of the game and sway.
 run() { # native|x11 SIZE SCALE [window]
@@ -47,8 +49,7 @@ run() { # native|x11 SIZE SCALE [window]
     mkdir -p "$XDG_CONFIG_HOME/vorlan"
     [ -n "$window" ] && echo "fullscreen = no" >"$XDG_CONFIG_HOME/vorlan/vorlan.conf"
     local as=() driver=()
-    # Natively the frames shown are counted too: the buffers attached (WAYLAND_DEBUG's lines).
-    if [ "$way" = x11 ]; then driver=(SDL_VIDEODRIVER=x11); else driver=(WAYLAND_DEBUG=client); fi
+    if [ "$way" = x11 ]; then driver=(SDL_VIDEODRIVER=x11); fi
     if [ "$way" = x11 ] && [ -n "$sway_user" ]; then
         chown -R "$sway_user:" "$work/game" "$XDG_CONFIG_HOME" 2>/dev/null
         as=("${sway_run_as[@]}")
@@ -65,7 +66,7 @@ run() { # native|x11 SIZE SCALE [window]
     else input key Return; fi
     sleep 2
     local a0 a1 p0 g0 s0 t0 p1 g1 s1 t1 i=0
-    a0=$(attached) p0=$(presents) g0=$(cpu_ticks "$game") s0=$(cpu_ticks "$sway") t0=$(now_us)
+    a0=$(committed) p0=$(presents) g0=$(cpu_ticks "$game") s0=$(cpu_ticks "$sway") t0=$(now_us)
     local end=$(($(now_us) + seconds * 1000000))
     while [ "$(now_us)" -lt "$end" ]; do
         # Against a side edge the landscape scrolls ten pixels a frame: every frame is new.
@@ -76,7 +77,7 @@ run() { # native|x11 SIZE SCALE [window]
         # Half a second a side: the scroll (ten pixels a frame) never reaches its end.
         sleep 0.5
     done
-    a1=$(attached) p1=$(presents) g1=$(cpu_ticks "$game") s1=$(cpu_ticks "$sway") t1=$(now_us)
+    a1=$(committed) p1=$(presents) g1=$(cpu_ticks "$game") s1=$(cpu_ticks "$sway") t1=$(now_us)
     awk -v a=$((a1 - a0)) -v x="$way" -v p=$((p1 - p0)) -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v k="$ticks" \
         -v name="$way${window:+ $window} $size scale $scale" 'BEGIN {
         shown = x == "x11" ? "      " : sprintf("%6.1f", a / (t / 1e6))

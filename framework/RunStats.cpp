@@ -47,7 +47,7 @@ void Renderer(const std::string &name) {
         std::fprintf(stderr, "vorlan-stats: renderer %s\n", name.c_str());
 }
 
-void Presented(uint64_t presents) {
+void Presented(uint64_t presents, uint64_t committed) {
     if (!Enabled())
         return;
     const uint64_t now = Now<std::chrono::steady_clock>();
@@ -64,9 +64,13 @@ void Presented(uint64_t presents) {
     if (now < NextLineUs)
         return;
     NextLineUs += 1'000'000;
-    std::fprintf(stderr, "vorlan-stats: frames t-us=%llu presents=%llu cpu-us=%llu\n",
+    std::fprintf(stderr, "vorlan-stats: frames t-us=%llu presents=%llu cpu-us=%llu",
                  static_cast<unsigned long long>(now), static_cast<unsigned long long>(presents),
                  static_cast<unsigned long long>(platform::ProcessCpuMicroseconds()));
+    // Where the video counts what reached the compositor (Wayland), that too.
+    if (committed > 0)
+        std::fprintf(stderr, " committed=%llu", static_cast<unsigned long long>(committed));
+    std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 } // namespace run_stats

@@ -30,6 +30,7 @@ class TMeasure {
 // The line "vorlan-stats: renderer NAME": how the pictures reach the screen.
 void Renderer(const std::string &name);
 
-// Called after every present with the number of presents so far.
-void Presented(uint64_t presents);
+// Called after every present with the number of presents so far, and of the pictures that
+// reached the compositor where the video counts them (0: it does not).
+void Presented(uint64_t presents, uint64_t committed = 0);
 } // namespace run_stats

@@ -109,6 +109,10 @@ class TVideo {
     void WindowChanged();
     // The renderer's name, for measurements ("opengl", "software", ...).
     std::string RendererName() const;
+    // Pictures handed to the compositor, where the present is ours to count (our Wayland
+    // buffers: one a commit, so a frame skipped or drawn over before it went is not one); 0
+    // elsewhere. For measurements: the frames a second the player sees.
+    uint64_t CommittedFrames() const;
 
     // What the implementation keeps (window, renderer, texture, pacing).
     struct TState;

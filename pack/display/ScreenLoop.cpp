@@ -36,7 +36,7 @@ void TGameScreen::Present(const TGameSurface &page) {
         return;
     }
     ++FPresents;
-    run_stats::Presented(FPresents);
+    run_stats::Presented(FPresents, FVideo->CommittedFrames());
     if (FPresents == 1 && OnFirstFrameShown)
         OnFirstFrameShown();
     if (OnPresented)

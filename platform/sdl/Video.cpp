@@ -515,6 +515,10 @@ std::string TVideo::RendererName() const {
     return info.name;
 }
 
+uint64_t TVideo::CommittedFrames() const {
+    return F->Wayland ? F->Wayland->Commits() : 0;
+}
+
 void TVideo::Minimize() {
     SDL_MinimizeWindow(F->Window);
 }

@@ -284,6 +284,7 @@ void TShmPresent::Commit(TShmBuffer &buffer, int32_t y0, int32_t y1, bool whole)
         wl_callback_add_listener(FFrame, &frameListener, this);
     }
     wl_surface_commit(FSurface);
+    ++FCommits;
     buffer.Busy = true;
     if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN)
         EndAsDisplayLost();

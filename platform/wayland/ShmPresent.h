@@ -56,6 +56,8 @@ class TShmPresent : public TProcessorPresent {
     // falls, counted from its last callback in periods of periodUs (a whole period before the
     // first one).
     uint64_t UsUntilNextFrame(uint64_t periodUs) const;
+    // The pictures committed to the surface so far.
+    uint64_t Commits() const { return FCommits; }
 
     // Called by the registry's listener.
     void Announced(wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
@@ -88,6 +90,7 @@ class TShmPresent : public TProcessorPresent {
     bool FWaitForFrames = true;
     // The frame callback of the last frame shown, until the compositor answers it.
     wl_callback *FFrame = nullptr;
+    uint64_t FCommits = 0;
     // The next frame, drawn while the compositor still shows the last one, and its rows: it is
     // committed as soon as the compositor asks for a frame.
     TShmBuffer *FHeld = nullptr;
