@@ -314,6 +314,63 @@ TEST_F(FileReplace, AFileWithoutTheRightToWriteItIsLeftAsItIs) {
                                                  "private-read-only", "read-only", "writable"}));
 }
 
+// A folder in memory where there is one, so that replaces there are many and quick; else the
+// test's own. Removed with what it holds at the end.
+struct TQuickFolder {
+    explicit TQuickFolder(const fs::path &otherwise) {
+        Memory = fs::is_directory("/dev/shm") && ::mkdtemp(FInMemory.data()) != nullptr;
+        Path = Memory ? fs::path(FInMemory) : otherwise;
+    }
+    ~TQuickFolder() {
+        if (Memory)
+            fs::remove_all(FInMemory);
+    }
+    bool Memory = false;
+    fs::path Path;
+
+  private:
+    std::string FInMemory = "/dev/shm/vorlan-replace-XXXXXX";
+};
+
+// Threads making files (asking for 0644), each in a folder of its own under folder, until
+// stopped: Wrong counts those that did not get 0600, what umask 077 gives. With stopAtWrong
+// they stop at the first wrong one.
+class TFilesMadeBeside {
+  public:
+    TFilesMadeBeside(const fs::path &folder, int threads, bool stopAtWrong) {
+        for (int t = 0; t < threads; ++t) {
+            const fs::path own = folder / ("other-" + std::to_string(t));
+            fs::create_directories(own);
+            FThreads.emplace_back([this, stopAtWrong, path = (own / "file").string()] {
+                while (!FDone && !(stopAtWrong && Wrong != 0)) {
+                    const int handle =
+                        ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+                    if (handle < 0)
+                        continue;
+                    struct stat status;
+                    if (::fstat(handle, &status) == 0 && (status.st_mode & 0777) != 0600)
+                        ++Wrong;
+                    ++Made;
+                    ::close(handle);
+                    ::unlink(path.c_str());
+                }
+            });
+        }
+    }
+    ~TFilesMadeBeside() { Stop(); }
+    void Stop() {
+        FDone = true;
+        for (std::thread &thread : FThreads)
+            if (thread.joinable())
+                thread.join();
+    }
+    std::atomic<int> Made{0}, Wrong{0};
+
+  private:
+    std::atomic<bool> FDone{false};
+    std::vector<std::thread> FThreads;
+};
+
 // The rights of a new file come from the umask, which the replace never sets, not even for a
 // moment: a file another thread makes meanwhile gets the rights the umask gives it. (Set to 0
 // and back, it gave some of such files 0644 under umask 077: most of all where the replacing
@@ -321,49 +378,22 @@ TEST_F(FileReplace, AFileWithoutTheRightToWriteItIsLeftAsItIs) {
 // where there is one, so that they are many and quick, beside a few threads making files in
 // folders of their own, until a file came out wrong or enough were made.
 TEST_F(FileReplace, TheUmaskStaysAsItIsForTheOtherThreads) {
-    fs::path folder = FDir;
-    std::string inMemory = "/dev/shm/vorlan-replace-XXXXXX";
-    const bool memory = fs::is_directory("/dev/shm") && ::mkdtemp(inMemory.data()) != nullptr;
-    if (memory)
-        folder = inMemory;
+    const TQuickFolder folder(FDir);
     const mode_t mask = ::umask(077);
-    std::atomic<bool> done{false};
-    std::atomic<int> made{0}, wrong{0};
-    std::vector<std::thread> others;
-    for (int t = 0; t < 8; ++t) {
-        const fs::path own = folder / ("other-" + std::to_string(t));
-        fs::create_directory(own);
-        others.emplace_back([&, path = (own / "file").string()] {
-            while (!done && wrong == 0) {
-                const int handle =
-                    ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-                if (handle < 0)
-                    continue;
-                struct stat status;
-                if (::fstat(handle, &status) == 0 && (status.st_mode & 0777) != 0600)
-                    ++wrong;
-                ++made;
-                ::close(handle);
-                ::unlink(path.c_str());
-            }
-        });
-    }
-    const std::string replaced = (folder / "new").string();
+    TFilesMadeBeside files(folder.Path, 8, true);
+    const std::string replaced = (folder.Path / "new").string();
     int replaces = 0;
-    for (; wrong == 0 && (replaces < 3000 || made < 150000); ++replaces) {
+    for (; files.Wrong == 0 && (replaces < 3000 || files.Made < 150000); ++replaces) {
         ASSERT_FALSE(Replace(replaced, "1"));
         struct stat status;
         ASSERT_EQ(::stat(replaced.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
         ::unlink(replaced.c_str());
     }
-    done = true;
-    for (std::thread &other : others)
-        other.join();
+    files.Stop();
     ::umask(mask);
-    if (memory)
-        fs::remove_all(inMemory);
-    EXPECT_EQ(wrong, 0) << "of " << made << " files made beside " << replaces << " replaces";
+    EXPECT_EQ(files.Wrong, 0) << "of " << files.Made << " files made beside " << replaces
+                              << " replaces";
 }
 
 // The umask as it stands, read without setting it (which would race the threads that make
@@ -383,11 +413,8 @@ mode_t UmaskNow() {
 // files made while it runs and after it get the rights the umask gives (0600 under 077), and
 // the file replaced has the rights File.h promises, those it had or those of any new file.
 TEST_F(FileReplace, EveryReplaceLeavesTheUmaskAndTheRightsAsTheyWere) {
-    fs::path folder = FDir;
-    std::string inMemory = "/dev/shm/vorlan-replace-XXXXXX";
-    const bool memory = fs::is_directory("/dev/shm") && ::mkdtemp(inMemory.data()) != nullptr;
-    if (memory)
-        folder = inMemory;
+    const TQuickFolder quick(FDir);
+    const fs::path &folder = quick.Path;
     const auto at = [&](const std::string &name) { return (folder / name).string(); };
     const auto make = [&](const std::string &name, mode_t mode) {
         std::ofstream(at(name)) << "old";
@@ -428,27 +455,7 @@ TEST_F(FileReplace, EveryReplaceLeavesTheUmaskAndTheRightsAsTheyWere) {
     const mode_t mask = ::umask(077);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        std::atomic<bool> done{false};
-        std::atomic<int> made{0}, wrong{0};
-        std::vector<std::thread> others;
-        for (int t = 0; t < 3; ++t) {
-            const fs::path own = folder / ("other-" + std::to_string(t));
-            fs::create_directories(own);
-            others.emplace_back([&, path = (own / "file").string()] {
-                while (!done) {
-                    const int handle =
-                        ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-                    if (handle < 0)
-                        continue;
-                    struct stat status;
-                    if (::fstat(handle, &status) == 0 && (status.st_mode & 0777) != 0600)
-                        ++wrong;
-                    ++made;
-                    ::close(handle);
-                    ::unlink(path.c_str());
-                }
-            });
-        }
+        TFilesMadeBeside files(folder, 3, false);
         int wrongAfter = 0, wrongMask = 0, wrongMode = 0, wrongError = 0;
         for (int i = 0; i < 300; ++i) {
             const std::string text = "new";
@@ -471,19 +478,15 @@ TEST_F(FileReplace, EveryReplaceLeavesTheUmaskAndTheRightsAsTheyWere) {
             if (c.Path == at("new"))
                 ::unlink(c.Path.c_str());
         }
-        done = true;
-        for (std::thread &other : others)
-            other.join();
+        files.Stop();
         EXPECT_EQ(wrongError, 0) << "replaces that did not end in " << c.Error;
         EXPECT_EQ(wrongMask, 0) << "replaces after which the umask was not 077";
         EXPECT_EQ(wrongAfter, 0) << "files made after a replace without the umask's rights";
         EXPECT_EQ(wrongMode, 0) << "replaces after which the file had not mode " << std::oct
                                 << c.Mode;
-        EXPECT_EQ(wrong, 0) << "of " << made << " files made during the replaces";
+        EXPECT_EQ(files.Wrong, 0) << "of " << files.Made << " files made during the replaces";
     }
     ::umask(mask);
-    if (memory)
-        fs::remove_all(inMemory);
 }
 
 } // namespace
