@@ -230,6 +230,15 @@ held() {
 }
 free() { ! held; }
 
+# The game started (ENV=VALUE... as start_game) in full screen, its title filling the height.
+start_in_full_screen() {
+    start_game "$@"
+    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
+        fail "no full-screen game window (the compositor says: ${state:-nothing})"
+    move_in
+    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+}
+
 play_round() {
     key Return
     within 60 landscape_at 0 || fail "the round did not start: $seen"
@@ -352,11 +361,7 @@ native | xwayland)
     ;;
 scale2)
     desktop 3840x2160 2
-    start_game VORLAN_RENDER=software WAYLAND_DEBUG=client
-    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
-        fail "no full-screen game window (the compositor says: ${state:-nothing})"
-    move_in
-    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    start_in_full_screen VORLAN_RENDER=software WAYLAND_DEBUG=client
     within 5 buffers_are 3840 2160 || fail "no buffer of the output's real pixels: $seen"
     say "the title fills ${pic_w}x${height} real pixels at x $pic_x ($seen)"
     play_round
@@ -426,11 +431,7 @@ fractional)
 lost)
     # The compositor killed in a round, after a hit: the game ends as on a lost X display.
     desktop 1920x1080 1
-    start_game
-    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
-        fail "no full-screen game window (the compositor says: ${state:-nothing})"
-    move_in
-    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    start_in_full_screen
     key Return
     within 60 landscape_at 0 || fail "the round did not start: $seen"
     park
@@ -479,11 +480,7 @@ hidden)
     # The window hidden in a round (another workspace shown: the compositor asks it for no
     # frames): nothing is drawn, the game still answers, and it draws again when shown.
     desktop 1920x1080 1
-    start_game WAYLAND_DEBUG=client
-    within 20 window_is "org.vorlan.Vorlan 1 xdg_shell" ||
-        fail "no full-screen game window (the compositor says: ${state:-nothing})"
-    move_in
-    within 15 title_fills || fail "the title does not fill the height in the middle: $seen"
+    start_in_full_screen WAYLAND_DEBUG=client
     key Return
     within 60 landscape_at 0 || fail "the round did not start: $seen"
     frames() { grep -c 'wl_surface[@#][0-9]*\.attach(wl_buffer' "$work/game.log"; }
