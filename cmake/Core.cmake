@@ -11,6 +11,7 @@
 
 # The platform without SDL: the files, folders and processes of POSIX and the picture's maths.
 add_library(vorlan_platform STATIC
+    ${CMAKE_SOURCE_DIR}/platform/ClockChoice.cpp
     ${CMAKE_SOURCE_DIR}/platform/FilledPicture.cpp
     ${CMAKE_SOURCE_DIR}/platform/PictureFit.cpp
     ${CMAKE_SOURCE_DIR}/platform/core/NoDisplay.cpp

@@ -33,19 +33,10 @@ class TSteadyClock : public TClock {
 };
 
 TSteadyClock realClock;
-TClock *current = &realClock;
 } // namespace
-
-TClock &Clock() {
-    return *current;
-}
 
 TClock &RealClock() {
     return realClock;
-}
-
-void SetClock(TClock *clock) {
-    current = clock ? clock : &realClock;
 }
 
 void ShowErrorBox(const std::string &title, const std::string &text) {

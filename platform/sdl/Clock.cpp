@@ -31,18 +31,9 @@ class TSdlClock : public TClock {
 };
 
 TSdlClock realClock;
-TClock *current = &realClock;
 } // namespace
-
-TClock &Clock() {
-    return *current;
-}
 
 TClock &RealClock() {
     return realClock;
-}
-
-void SetClock(TClock *clock) {
-    current = clock ? clock : &realClock;
 }
 } // namespace platform
