@@ -64,7 +64,8 @@ void SetSoundVolume(int percent);
 void SetMusicVolume(int percent);
 int SoundVolume();
 int MusicVolume();
-// The factor both apply, out of 128 (the mixer's own scale): one rounding for both.
+// The factor both apply, out of MixScale (the mixer's own scale): one rounding for both.
+inline constexpr int MixScale = 128;
 int MixFactor(int percent);
 
 // Measurements: sees every finished mix (count samples, before the focus mute); nullptr

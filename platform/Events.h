@@ -49,6 +49,8 @@ class TEventSource {
 };
 // The source in force; SetEventSource(nullptr) brings the window system's back.
 TEventSource &EventSource();
+// The window system's own source, whichever is in force.
+TEventSource &WindowSystemEvents();
 void SetEventSource(TEventSource *source);
 // F12 asks for a picture of the screen. It is no event of the game's: the window system's
 // events take it on their way, as they do Alt+Enter, so a demo neither keeps nor replays it, and

@@ -22,6 +22,8 @@ class TPointer {
 // (0, 0) while no window is open.
 TPointer &Pointer();
 void SetPointer(TPointer *pointer);
+// The window's own pointer, whichever is in force.
+TPointer &WindowPointer();
 
 // A pointer for tests: it stays where the test puts it.
 class TFixedPointer : public TPointer {

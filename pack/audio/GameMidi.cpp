@@ -249,7 +249,7 @@ void TGameMidi::LoadMusic() {
     if (FEngine) {
         std::lock_guard<std::mutex> guard(FEngine->Lock);
         FEngine->Player.Unload();
-        fluid_synth_all_sounds_off(FEngine->Synth, -1);
+        FEngine->AllSoundsOff();
     } else {
         FStart->Song.reset();
     }
@@ -321,7 +321,7 @@ void TGameMidi::StopMusic() {
         return;
     std::lock_guard<std::mutex> guard(FEngine->Lock);
     FEngine->Player.Stop();
-    fluid_synth_all_sounds_off(FEngine->Synth, -1);
+    FEngine->AllSoundsOff();
 }
 
 std::string TGameMidi::SoundFont() const {

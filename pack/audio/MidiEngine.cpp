@@ -6,6 +6,8 @@
 #include "platform/Audio.h"
 #include "platform/Limits.h"
 
+#include <fluidsynth.h>
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -56,39 +58,48 @@ void PrepareSynthesizerLibrary() {
 }
 } // namespace
 
+struct TMidiEngine::TSynthesizer {
+    fluid_settings_t *Settings = nullptr;
+    fluid_synth_t *Synth = nullptr;
+    ~TSynthesizer() {
+        if (Synth)
+            delete_fluid_synth(Synth);
+        if (Settings)
+            delete_fluid_settings(Settings);
+    }
+};
+
 TMidiEngine::~TMidiEngine() {
-    if (Synth)
-        delete_fluid_synth(Synth);
-    if (Settings)
-        delete_fluid_settings(Settings);
+    delete Synthesizer;
 }
 
 void TMidiEngine::Send(uint8_t status, uint8_t data1, uint8_t data2) {
+    fluid_synth_t *const synth = Synthesizer->Synth;
     const int channel = status & 0x0F;
     switch (status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(Synth, channel, data1);
+        fluid_synth_noteoff(synth, channel, data1);
         break;
     case 0x90:
         if (data2 == 0)
-            fluid_synth_noteoff(Synth, channel, data1);
+            fluid_synth_noteoff(synth, channel, data1);
         else
-            fluid_synth_noteon(Synth, channel, data1, data2);
+            fluid_synth_noteon(synth, channel, data1, data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(Synth, channel, data1, data2);
+        fluid_synth_key_pressure(synth, channel, data1, data2);
         break;
     case 0xB0:
-        fluid_synth_cc(Synth, channel, data1, data2);
+        fluid_synth_cc(synth, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(Synth, channel, data1);
+        fluid_synth_program_change(synth, channel, data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(Synth, channel, data1);
+        fluid_synth_channel_pressure(synth, channel, data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(Synth, channel, data1 | (data2 << 7));
+        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
         break;
     default:
         break;
@@ -96,35 +107,35 @@ void TMidiEngine::Send(uint8_t status, uint8_t data1, uint8_t data2) {
 }
 
 void TMidiEngine::AllNotesOff() {
-    fluid_synth_all_notes_off(Synth, -1);
+    fluid_synth_all_notes_off(Synthesizer->Synth, -1);
+}
+
+void TMidiEngine::AllSoundsOff() {
+    fluid_synth_all_sounds_off(Synthesizer->Synth, -1);
 }
 
 void TMidiEngine::Render(int16_t *out, int frames) {
-    fluid_synth_write_s16(Synth, frames, out, 0, 2, out, 1, 2);
+    fluid_synth_write_s16(Synthesizer->Synth, frames, out, 0, 2, out, 1, 2);
 }
 
 bool TMidiEngine::Sounding() {
-    return fluid_synth_get_active_voice_count(Synth) > 0;
-}
-
-void TMidiEngine::Hook(void *arg, uint8_t *stream, int len) {
-    auto *engine = static_cast<TMidiEngine *>(arg);
-    std::lock_guard<std::mutex> guard(engine->Lock);
-    engine->Player.Render(*engine, reinterpret_cast<int16_t *>(stream), len / 4);
+    return fluid_synth_get_active_voice_count(Synthesizer->Synth) > 0;
 }
 
 std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soundFonts,
                                             const std::function<void()> &beforeSoundFont) {
     PrepareSynthesizerLibrary();
     auto engine = std::make_unique<TMidiEngine>();
-    engine->Settings = new_fluid_settings();
-    if (!engine->Settings)
+    engine->Synthesizer = new TMidiEngine::TSynthesizer;
+    TMidiEngine::TSynthesizer &made = *engine->Synthesizer;
+    made.Settings = new_fluid_settings();
+    if (!made.Settings)
         throw Exception(midi_text::NoPerformance);
-    fluid_settings_setnum(engine->Settings, "synth.sample-rate", platform::audio::Frequency);
-    fluid_settings_setnum(engine->Settings, "synth.gain", 0.4);
-    fluid_settings_setint(engine->Settings, "synth.cpu-cores", 1);
-    engine->Synth = new_fluid_synth(engine->Settings);
-    if (!engine->Synth)
+    fluid_settings_setnum(made.Settings, "synth.sample-rate", platform::audio::Frequency);
+    fluid_settings_setnum(made.Settings, "synth.gain", 0.4);
+    fluid_settings_setint(made.Settings, "synth.cpu-cores", 1);
+    made.Synth = new_fluid_synth(made.Settings);
+    if (!made.Synth)
         throw Exception(midi_text::NoPerformance);
 
     if (beforeSoundFont)
@@ -135,7 +146,7 @@ std::unique_ptr<TMidiEngine> MakeMidiEngine(const std::vector<std::string> &soun
     if (platform::ThreadsAreScarce())
         platform::KeepOpenMpOnThisThread();
     for (const std::string &path : soundFonts)
-        if (IsFile(path) && fluid_synth_sfload(engine->Synth, path.c_str(), 1) != FLUID_FAILED) {
+        if (IsFile(path) && fluid_synth_sfload(made.Synth, path.c_str(), 1) != FLUID_FAILED) {
             engine->SoundFont = path;
             break;
         }

@@ -5,8 +5,6 @@
 // from another thread takes the lock.
 #include "pack/audio/MidiSequence.h"
 
-#include <fluidsynth.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,8 +13,10 @@
 #include <vector>
 
 struct TMidiEngine final : midi::TMidiSink {
-    fluid_settings_t *Settings = nullptr;
-    fluid_synth_t *Synth = nullptr;
+    // The synthesizer library's own objects, which only the engine's implementation sees (it
+    // makes them, and the destructor frees them).
+    struct TSynthesizer;
+    TSynthesizer *Synthesizer = nullptr;
     std::string SoundFont; // "" when none could be loaded: the music is silent
     std::mutex Lock;
     midi::TMidiPlayer Player;
@@ -26,9 +26,15 @@ struct TMidiEngine final : midi::TMidiSink {
     void AllNotesOff() override;
     void Render(int16_t *out, int frames) override;
     bool Sounding() override;
+    // Cuts every voice at once, released notes too (a song unloaded or stopped).
+    void AllSoundsOff();
 
     // The audio output's music hook (arg: the engine).
-    static void Hook(void *arg, uint8_t *stream, int len);
+    static void Hook(void *arg, uint8_t *stream, int len) {
+        auto *engine = static_cast<TMidiEngine *>(arg);
+        std::lock_guard<std::mutex> guard(engine->Lock);
+        engine->Player.Render(*engine, reinterpret_cast<int16_t *>(stream), len / 4);
+    }
 };
 
 // Makes the synthesizer and loads the first soundfont of the list that loads (none: the music

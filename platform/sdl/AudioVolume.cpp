@@ -10,6 +10,8 @@
 #include <cstdint>
 
 namespace platform::audio {
+static_assert(MixScale == MIX_MAX_VOLUME);
+
 namespace {
 std::atomic<int> gSoundVolume{FullVolume};
 std::atomic<int> gMusicVolume{FullVolume};
@@ -28,10 +30,6 @@ void SDLCALL RenderMusic(void *, Uint8 *stream, int bytes) {
         samples[i] = static_cast<int16_t>(samples[i] * factor / MIX_MAX_VOLUME);
 }
 } // namespace
-
-int MixFactor(int percent) {
-    return (std::clamp(percent, 0, FullVolume) * MIX_MAX_VOLUME + FullVolume / 2) / FullVolume;
-}
 
 void SetSoundVolume(int percent) {
     gSoundVolume.store(std::clamp(percent, 0, FullVolume));

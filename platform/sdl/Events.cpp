@@ -151,7 +151,7 @@ void StopEvents() {
 }
 
 namespace {
-class TWindowSystemEvents : public TEventSource {
+class TSdlEvents : public TEventSource {
   public:
     bool Poll(TEvent &event) override {
         if (!EventsStarted())
@@ -166,26 +166,17 @@ class TWindowSystemEvents : public TEventSource {
     }
 };
 
-TWindowSystemEvents windowSystemEvents;
-TEventSource *currentSource = &windowSystemEvents;
+TSdlEvents sdlEvents;
 } // namespace
 
-TEventSource &EventSource() {
-    return *currentSource;
-}
-
-void SetEventSource(TEventSource *source) {
-    currentSource = source ? source : &windowSystemEvents;
+TEventSource &WindowSystemEvents() {
+    return sdlEvents;
 }
 
 bool TakeScreenshotRequest() {
     const bool wanted = gScreenshotWanted;
     gScreenshotWanted = false;
     return wanted;
-}
-
-bool PollEvent(TEvent &event) {
-    return currentSource->Poll(event);
 }
 
 void Shutdown() {

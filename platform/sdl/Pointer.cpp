@@ -75,7 +75,6 @@ class TWindowPointer : public TPointer {
 };
 
 TWindowPointer windowPointer;
-TPointer *current = &windowPointer;
 } // namespace
 
 namespace test_hooks {
@@ -90,11 +89,7 @@ TPicturePoint PointerNow() {
 }
 } // namespace sdl
 
-TPointer &Pointer() {
-    return *current;
-}
-
-void SetPointer(TPointer *pointer) {
-    current = pointer ? pointer : &windowPointer;
+TPointer &WindowPointer() {
+    return windowPointer;
 }
 } // namespace platform

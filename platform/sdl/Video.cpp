@@ -2,11 +2,11 @@
 #include "platform/Video.h"
 
 #include "platform/Clock.h"
+#include "platform/FramePacer.h"
 #include "platform/IndexedExpand.h"
 #include "platform/PictureFit.h"
 #include "platform/posix/LeakCheck.h"
 #include "platform/sdl/CurrentWindow.h"
-#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/SurfacePresent.h"
 #include "platform/wayland/ShmPresent.h"
 #include "platform/x11/WindowManager.h"

@@ -3,6 +3,7 @@
 // however often a song makes it warn.
 #include "pack/audio/MidiEngine.h"
 
+#include <fluidsynth.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

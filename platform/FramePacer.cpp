@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/FramePacer.h"
+#include "platform/FramePacer.h"
 
 #include "platform/Clock.h"
 
