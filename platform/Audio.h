@@ -67,6 +67,9 @@ int MusicVolume();
 // The factor both apply, out of MixScale (the mixer's own scale): one rounding for both.
 inline constexpr int MixScale = 128;
 int MixFactor(int percent);
+// The implementation's: puts SoundVolume() in force on every channel there is (SetSoundVolume
+// calls it; new channels take it as they are made).
+void ApplySoundVolume();
 
 // Measurements: sees every finished mix (count samples, before the focus mute); nullptr
 // stops it. Only while the output is open.

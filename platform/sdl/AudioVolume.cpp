@@ -1,27 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The two volumes: the channels' is the mixer's own, the music's is applied to what the music
-// source renders, as the mixer leaves a hooked source alone.
+// The two volumes at work: the channels' is the mixer's own, the music's is applied to what the
+// music source renders, as the mixer leaves a hooked source alone.
 #include "platform/Audio.h"
 
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 namespace platform::audio {
 static_assert(MixScale == MIX_MAX_VOLUME);
 
 namespace {
-std::atomic<int> gSoundVolume{FullVolume};
-std::atomic<int> gMusicVolume{FullVolume};
 // The source the hook below renders from; changed only while no hook is installed.
 TMusicSource gSource = nullptr;
 void *gSourceArg = nullptr;
 
 void SDLCALL RenderMusic(void *, Uint8 *stream, int bytes) {
     gSource(gSourceArg, stream, bytes);
-    const int factor = MixFactor(gMusicVolume.load(std::memory_order_relaxed));
+    const int factor = MixFactor(MusicVolume());
     if (factor == MIX_MAX_VOLUME)
         return;
     auto *samples = reinterpret_cast<int16_t *>(stream);
@@ -31,23 +27,10 @@ void SDLCALL RenderMusic(void *, Uint8 *stream, int bytes) {
 }
 } // namespace
 
-void SetSoundVolume(int percent) {
-    gSoundVolume.store(std::clamp(percent, 0, FullVolume));
+void ApplySoundVolume() {
     // Every channel there is; SetChannelCount gives new ones the same.
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
-        Mix_Volume(-1, MixFactor(gSoundVolume.load()));
-}
-
-void SetMusicVolume(int percent) {
-    gMusicVolume.store(std::clamp(percent, 0, FullVolume));
-}
-
-int SoundVolume() {
-    return gSoundVolume.load();
-}
-
-int MusicVolume() {
-    return gMusicVolume.load();
+        Mix_Volume(-1, MixFactor(SoundVolume()));
 }
 
 void SetMusicSource(TMusicSource source, void *arg) {
