@@ -53,14 +53,15 @@ class TPutInEvents : public TEventSource {
                     gScreenshotWanted.store(true);
                 continue;
             }
-            // Alt+Enter switches between the whole desktop and a window, and is no Enter.
+            // Alt+Enter switches between the whole desktop and a window (which draws it anew),
+            // and is no Enter.
             if (event.Kind == TEventKind::Key && event.Key == TKey::Enter && event.Alt) {
                 if (TVideo *video = core::CurrentVideo())
                     video->SetFullscreen(!video->Fullscreen());
                 event = TEvent{};
                 event.Kind = TEventKind::Toggled;
             }
-            if (event.Kind == TEventKind::RenderReset || event.Kind == TEventKind::Toggled)
+            if (event.Kind == TEventKind::RenderReset)
                 if (TVideo *video = core::CurrentVideo())
                     video->Invalidate();
             return true;
